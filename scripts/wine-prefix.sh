@@ -1,0 +1,28 @@
+# Sourced by the scripts: the build's own Wine prefix, made on first use, and
+# a persistent wineserver for the runs in between.
+WINE_BIN=/usr/lib/wine
+export WINEPREFIX="$BUILD_DIR/wineprefix"
+export WINEDEBUG=-all LC_ALL=C LANG=C
+
+ensure_wine_prefix() {
+  [ -f "$WINEPREFIX/.nbx-ready" ] && return
+  echo "Creating Wine prefix $WINEPREFIX"
+  rm -rf "$WINEPREFIX"
+  "$WINE_BIN/wine64" wineboot -i </dev/null >/dev/null 2>&1
+  # The null driver lets hidden windows (socket notification) work without a display.
+  "$WINE_BIN/wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+  "$WINE_BIN/wineserver" -k -w || true
+  touch "$WINEPREFIX/.nbx-ready"
+}
+
+# Wine's service processes inherit the pipes of the first wine process; started
+# here with their own null streams, they cannot keep ctest waiting.
+start_wineserver() {
+  "$WINE_BIN/wineserver" -p
+  setsid "$WINE_BIN/wine64" cmd /c exit </dev/null >/dev/null 2>&1
+  trap stop_wineserver EXIT
+}
+
+stop_wineserver() {
+  "$WINE_BIN/wineserver" -k -w 2>/dev/null || true
+}
