@@ -1,0 +1,24 @@
+// The failures of threads, thread-local slots and waits.
+//
+// NBXThreadException carries its message unchanged. NBXEndThreadException is
+// no failure and stands outside the family: a thread that leaves by exception
+// throws it from its stop-aware waits, and the thread's entry swallows it.
+#ifndef SYSTEM_THREAD_EXCEPTION_H
+#define SYSTEM_THREAD_EXCEPTION_H
+
+#include "base/exception.h"
+
+#include <string>
+
+class NBXThreadException : public NBXException {
+public:
+  explicit NBXThreadException(std::string message);
+  void print(std::ostream& out) const override;
+
+private:
+  std::string message_;
+};
+
+class NBXEndThreadException {};
+
+#endif

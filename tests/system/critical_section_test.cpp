@@ -1,0 +1,72 @@
+#include "system/critical_section.h"
+
+#include "tests/watchdog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A second thread that enters the section and signals when it got in.
+class Contender {
+public:
+  explicit Contender(NBXCriticalSection* section)
+      : entered_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+        thread_([this, section] {
+          NBXCriticalSectionLock hold(section);
+          SetEvent(entered_);
+        }) {}
+  ~Contender() {
+    thread_.join();
+    CloseHandle(entered_);
+  }
+
+  bool enteredWithin(DWORD ms) { return WaitForSingleObject(entered_, ms) == WAIT_OBJECT_0; }
+
+private:
+  HANDLE entered_;
+  HelperThread thread_;
+};
+
+TEST(CriticalSectionTest, NullLockDoesNothing) {
+  NBXCriticalSectionLock hold(nullptr);
+  hold.relock();
+  EXPECT_EQ(hold.release(), nullptr);
+  hold.reset(nullptr);
+}
+
+TEST(CriticalSectionTest, LockHoldsOtherThreadsOut) {
+  NBXCriticalSection section;
+  NBXCriticalSectionLock hold(&section);
+  Contender contender(&section);
+  EXPECT_FALSE(contender.enteredWithin(100));
+  EXPECT_EQ(hold.release(), &section);
+  EXPECT_TRUE(contender.enteredWithin(5000));
+}
+
+TEST(CriticalSectionTest, ResetMovesTheHold) {
+  NBXCriticalSection first;
+  NBXCriticalSection second(4000);
+  NBXCriticalSectionLock hold(&first);
+  hold.reset(&second);
+  {
+    Contender onFirst(&first);
+    EXPECT_TRUE(onFirst.enteredWithin(5000));
+  }
+  Contender onSecond(&second);
+  EXPECT_FALSE(onSecond.enteredWithin(100));
+  hold.release();
+  EXPECT_TRUE(onSecond.enteredWithin(5000));
+}
+
+TEST(CriticalSectionTest, ReentrantForTheOwner) {
+  NBXCriticalSection section;
+  NBXCriticalSectionLock outer(&section);
+  NBXCriticalSectionLock inner(&section);
+  inner.release();
+  Contender contender(&section);
+  EXPECT_FALSE(contender.enteredWithin(100));
+  outer.release();
+  EXPECT_TRUE(contender.enteredWithin(5000));
+}
+
+}  // namespace
