@@ -45,6 +45,12 @@ public:
   static wchar_t blockRepresentative(wchar_t unit);
   // 0 to 9, or -1 when the unit has no digit value.
   static int digitValue(wchar_t unit);
+  // 0 to 15 for 0-9, a-f and A-F; -1, or 0 in the second form, for any
+  // other unit.
+  static int hexDigitValue(wchar_t unit);
+  static int hexDigitValueOrZero(wchar_t unit);
+  // '0' to '9' for 0 to 9, 'a' to 'f' for 10 to 15, '?' for anything else.
+  static wchar_t digitChar(int value);
   static BidiClass bidiClass(wchar_t unit);
   static bool isMirrored(wchar_t unit);
 
