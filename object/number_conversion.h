@@ -1,0 +1,31 @@
+// Defined conversions from floating point to narrower numbers, for every
+// attribute that truncates or rounds a double (channel values, parsed text,
+// typed assignment).
+//
+// A plain C++ conversion of a value that the target cannot hold is undefined,
+// and such values reach attributes from scripts and from the server ("1e10",
+// "nan"). These functions give every input one result instead: a value
+// beyond the range saturates at the nearest end of it (infinities too) and a
+// NaN gives 0, as a text that is no number does.
+//
+//   nbxTruncateToInt32(12.9)   // 12
+//   nbxTruncateToInt32(-1e10)  // INT32_MIN
+//   nbxTruncateToInt32(NAN)    // 0
+//
+// Pure functions; any thread.
+#ifndef OBJECT_NUMBER_CONVERSION_H
+#define OBJECT_NUMBER_CONVERSION_H
+
+#include <cstdint>
+
+// Truncated toward zero.
+int32_t nbxTruncateToInt32(double value);
+int64_t nbxTruncateToInt64(double value);
+
+// The nearest float; beyond the float range the infinity of the same sign.
+float nbxToFloat(double value);
+
+// Two's-complement wrap-around of a 64-bit sum, product or difference.
+int32_t nbxWrapToInt32(int64_t value);
+
+#endif
