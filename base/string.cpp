@@ -1,5 +1,8 @@
 #include "base/string.h"
 
+#include "base/charset.h"
+#include "base/wstring.h"
+
 #include <algorithm>
 #include <cstring>
 #include <ostream>
@@ -103,6 +106,12 @@ void NBXString::trimRight() {
   while (end > 0 && isWhiteSpace(charAt(end - 1))) --end;
   if (end < length()) resize(end, true);
 }
+
+void NBXString::toLowerCase() { *this = NBXWString(*this).toLowerCase().toString(); }
+
+void NBXString::toUpperCase() { *this = NBXWString(*this).toUpperCase().toString(); }
+
+void NBXString::toAscii() { *this = NBXWString(*this).toNarrowString(); }
 
 uint32_t NBXString::getHashValue() const {
   uint32_t hash = 0;

@@ -171,3 +171,6 @@ void NBXTextStorage<Char, kInlineUnits>::append(const Char* chars, uint32_t coun
 
 template class NBXTextStorage<char, 20>;
 template class NBXTextStorage<wchar_t, 10>;
+
+static_assert(sizeof(NBXTextStorage<char, 20>) == 32, "pointer, length, 20 inline bytes");
+static_assert(sizeof(NBXTextStorage<wchar_t, 10>) == 32, "pointer, length, 10 inline units");

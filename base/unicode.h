@@ -11,12 +11,15 @@
 // the unit itself.
 //
 // Every query is two array reads on constant data (see unicode_data.h) and
-// never allocates; any thread may call them at any time.
+// never allocates, except decompose() and transliterate(), which build
+// strings; any thread may call them at any time.
 #ifndef BASE_UNICODE_H
 #define BASE_UNICODE_H
 
 #include <cstdint>
 #include <string_view>
+
+class NBXWString;
 
 static_assert(sizeof(wchar_t) == 2, "wchar_t must be a UTF-16 unit");
 
@@ -74,6 +77,12 @@ public:
   // for a small letter); empty for every other unit. The view is of
   // constant data.
   static std::wstring_view transliteration(wchar_t unit);
+
+  // The decomposition as a string; the transliteration when there is none.
+  static NBXWString decompose(wchar_t unit);
+  // The Latin spelling of a Cyrillic letter, in small letters for a small
+  // letter; empty for every other unit.
+  static NBXWString transliterate(wchar_t unit);
 };
 
 #endif  // BASE_UNICODE_H

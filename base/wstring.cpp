@@ -1,10 +1,13 @@
 #include "base/wstring.h"
 
+#include "base/charset.h"
+#include "base/string.h"
 #include "base/unicode.h"
 
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <ostream>
 
 namespace {
 
@@ -27,6 +30,27 @@ NBXWString::NBXWString(const wchar_t* first, int32_t firstCount, const wchar_t* 
     : storage_(first, Storage::countOf(firstCount), second, Storage::countOf(secondCount)) {}
 
 NBXWString::NBXWString(wchar_t unit) : storage_(&unit, 1) {}
+
+NBXWString::NBXWString(const NBXString& text) : NBXWString(text, NBXCharset::kDefault) {}
+
+NBXWString::NBXWString(const NBXString& text, uint32_t charset)
+    : NBXWString(NBXCharset(charset).toWide(text)) {}
+
+void NBXWString::assign(const NBXString& text, uint32_t charset) {
+  *this = NBXCharset(charset).toWide(text);
+}
+
+NBXString NBXWString::toString() const { return NBXCharset(NBXCharset::kDefault).toNarrow(*this); }
+
+NBXString NBXWString::toUtf8String() const { return NBXCharset(NBXCharset::kUtf8).toNarrow(*this); }
+
+NBXString NBXWString::toNarrowString() const {
+  return NBXCharset(NBXCharset::kUsAscii).toNarrow(*this);
+}
+
+NBXString NBXWString::toLatin1String() const {
+  return NBXCharset(NBXCharset::kIso8859_1).toNarrow(*this);
+}
 
 void NBXWString::assign(const wchar_t* text) { storage_.assign(text, Storage::lengthOf(text)); }
 
@@ -176,4 +200,8 @@ NBXWString operator+(const NBXWString& first, const NBXWString& second) {
 
 NBXWString operator+(const NBXWString& first, wchar_t second) {
   return NBXWString(first.c_str(), first.length(), &second, 1);
+}
+
+std::ostream& operator<<(std::ostream& out, const NBXWString& text) {
+  return out << text.toString();
 }

@@ -1,5 +1,6 @@
 #include "base/string.h"
 
+#include "base/charset.h"
 #include "base/exception.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,43 @@ TEST(StringTest, ClearAndAssign) {
   EXPECT_EQ(text.getCapacity(), 23u);
   text.assign("short");
   EXPECT_EQ(text.getCapacity(), 0u);
+}
+
+// Pins the process default charset for one test and puts the real one back.
+class StringCaseTest : public ::testing::Test {
+protected:
+  void SetUp() override { saved_ = NBXCharset::getDefault(); }
+  void TearDown() override { NBXCharset::setDefaultForTest(saved_); }
+
+private:
+  uint32_t saved_ = 0;
+};
+
+TEST_F(StringCaseTest, CaseGoesThroughTheDefaultCharset) {
+  NBXCharset::setDefaultForTest(NBXCharset::kWindows1252);
+  NBXString text("Caf\xE9 \xDF");
+  text.toUpperCase();
+  EXPECT_EQ(text, "CAF\xC9 \xDF");
+  text.toLowerCase();
+  EXPECT_EQ(text, "caf\xE9 \xDF");
+  NBXString yDiaeresis("\xFF");
+  yDiaeresis.toUpperCase();  // U+0178 is 0x9F in windows-1252
+  EXPECT_EQ(yDiaeresis, "\x9F");
+  NBXCharset::setDefaultForTest(NBXCharset::kUtf8);
+  NBXString utf8("\xC3\xA9t\xC3\xA9");
+  utf8.toUpperCase();
+  EXPECT_EQ(utf8, "\xC3\x89T\xC3\x89");
+}
+
+TEST_F(StringCaseTest, ToAscii) {
+  NBXCharset::setDefaultForTest(NBXCharset::kWindows1251);
+  NBXString cyrillic("\xC6\xE8\xE2\xEE");  // Zhivo
+  cyrillic.toAscii();
+  EXPECT_EQ(cyrillic, "ZHivo");
+  NBXCharset::setDefaultForTest(NBXCharset::kWindows1252);
+  NBXString latin("na\xEFve \x80");
+  latin.toAscii();
+  EXPECT_EQ(latin, "naive ");
 }
 
 TEST(StringTest, StreamStopsAtNul) {

@@ -1,7 +1,11 @@
 #include "base/wstring.h"
 
+#include "base/charset.h"
+#include "base/string.h"
+
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -124,6 +128,30 @@ TEST(WStringTest, Concatenation) {
   EXPECT_TRUE(NBXWString(L"ab") + L'c' == L"abc");
   NBXWString longText = ofLength(12);
   EXPECT_EQ((longText + NBXWString()).getShareCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WStringTest, ConversionsByCharset) {
+  NBXWString text(L"\u00E9\u0416");
+  EXPECT_EQ(text.toUtf8String(), "\xC3\xA9\xD0\x96");
+  EXPECT_EQ(text.toNarrowString(), "eZH");
+  EXPECT_EQ(text.toLatin1String(), "\xE9ZH");
+  EXPECT_TRUE(NBXWString(NBXString("\xC3\xA9\xD0\x96"), NBXCharset::kUtf8) == L"\u00E9\u0416");
+  NBXWString assigned;
+  assigned.assign(NBXString("a\xE9"), NBXCharset::kUsAscii);
+  EXPECT_TRUE(assigned == L"a");
+  assigned.assign(NBXString("\xE9"), NBXCharset::kIso8859_1);
+  EXPECT_TRUE(assigned == L"\u00E9");
+}
+
+TEST(WStringTest, StreamUsesTheDefaultCharset) {
+  NBXWString text(L"x\u00E9");
+  std::ostringstream out;
+  out << text;
+  EXPECT_EQ(out.str(), text.toString().c_str());
 }
 
 }  // namespace
