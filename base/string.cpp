@@ -1,6 +1,7 @@
 #include "base/string.h"
 
 #include "base/charset.h"
+#include "base/exception.h"
 #include "base/wstring.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ void NBXString::append(const char* chars, int32_t length) {
 void NBXString::append(const NBXString& other) { storage_.append(other.c_str(), other.storage_.size()); }
 
 bool NBXString::operator==(const char* text) const {
-  Storage::lengthOf(text);
+  if (!text) throw NBXNullPointerException("text");
   return std::strcmp(c_str(), text) == 0;
 }
 

@@ -1,6 +1,7 @@
 #include "base/wstring.h"
 
 #include "base/charset.h"
+#include "base/exception.h"
 #include "base/string.h"
 #include "base/unicode.h"
 
@@ -82,7 +83,7 @@ void NBXWString::append(const NBXWString& other) {
 }
 
 bool NBXWString::operator==(const wchar_t* text) const {
-  Storage::lengthOf(text);
+  if (!text) throw NBXNullPointerException("text");
   return std::wcscmp(c_str(), text) == 0;
 }
 

@@ -109,11 +109,11 @@ TEST(StringTest, OverlongResultsFailWithoutChangingTheString) {
   EXPECT_THROW(text.resize(0x80000000u, true), std::bad_alloc);
   EXPECT_EQ(text, std::string(25, 'x').c_str());
   EXPECT_EQ(text.getCapacity(), 26u);
-  NBXString big;
-  big.resize(0x7FFFFFF0u, false);  // never touched: no page gets committed
-  EXPECT_THROW(big.append("0123456789abcdef0123"), std::bad_alloc);
-  EXPECT_EQ(big.length(), 0x7FFFFFF0);
-  EXPECT_THROW(big + big, std::bad_alloc);
+  // The sums are refused before a byte of the pieces is read.
+  const char* piece = "x";
+  EXPECT_THROW(NBXString(piece, INT32_MAX, piece, 1), std::bad_alloc);
+  EXPECT_THROW(text.append(piece, INT32_MAX), std::bad_alloc);
+  EXPECT_EQ(text, std::string(25, 'x').c_str());
 }
 
 TEST(StringTest, InvalidArgumentsAreRefused) {
