@@ -98,9 +98,12 @@ public:
   uint32_t getHashValue() const;
 
   // --- Formatting (printf style; the text is cut at 19,999 characters) ---
-  static NBXString format(const char* pattern, ...);
+  // The pattern is a literal of the caller, never a text from outside (pass
+  // such a text as an argument of "%s"). Formats are those of the Windows C
+  // runtime, and the compiler checks the arguments against them.
+  __attribute__((format(ms_printf, 1, 2))) static NBXString format(const char* pattern, ...);
   // Replaces the text; returns the new length.
-  int32_t sprintf(const char* pattern, ...);
+  __attribute__((format(ms_printf, 2, 3))) int32_t sprintf(const char* pattern, ...);
   void setInt(int value);
   void setInt64(int64_t value);
   void setUInt64(uint64_t value);
