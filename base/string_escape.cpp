@@ -3,6 +3,7 @@
 #include "base/string.h"
 #include "base/wstring.h"
 
+#include "base/charset.h"
 #include "base/unicode.h"
 
 #include <istream>
@@ -148,6 +149,12 @@ std::ostream& NBXString::writeQuoted(std::ostream& out) const {
 std::istream& NBXString::readQuoted(std::istream& in) {
   NBXString text;
   if (readQuotedText(in, text)) *this = text;
+  return in;
+}
+
+std::istream& NBXWString::readQuoted(std::istream& in) {
+  NBXString text;
+  if (readQuotedText(in, text)) assign(text, NBXCharset::kDefault);
   return in;
 }
 

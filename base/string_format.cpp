@@ -3,6 +3,8 @@
 #include "base/string.h"
 #include "base/wstring.h"
 
+#include "base/charset.h"
+
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -55,12 +57,6 @@ void assignFixed(NBXString& text, double value) {
   text.assign(scratch, length);
 }
 
-// The wide form of a number text, which is plain ASCII.
-void assignWidened(NBXWString& wide, const NBXString& text) {
-  wchar_t* units = wide.resize(static_cast<uint32_t>(text.length()), false);
-  for (int32_t i = 0; i < text.length(); ++i) units[i] = static_cast<unsigned char>(text.charAt(i));
-}
-
 }  // namespace
 
 NBXString::NBXString(bool value) : NBXString(value ? "true" : "false") {}
@@ -110,8 +106,8 @@ NBXWString::NBXWString(int64_t value) { setInt64(value); }
 
 NBXWString::NBXWString(double value) { setDouble(value); }
 
-void NBXWString::setInt(int value) { assignWidened(*this, NBXString(value)); }
+void NBXWString::setInt(int value) { assign(NBXString(value), NBXCharset::kUsAscii); }
 
-void NBXWString::setInt64(int64_t value) { assignWidened(*this, NBXString(value)); }
+void NBXWString::setInt64(int64_t value) { assign(NBXString(value), NBXCharset::kUsAscii); }
 
-void NBXWString::setDouble(double value) { assignWidened(*this, NBXString(value)); }
+void NBXWString::setDouble(double value) { assign(NBXString(value), NBXCharset::kUsAscii); }

@@ -172,6 +172,12 @@ bool NBXString::toBool() const {
   return std::atof(p) >= 1.0;
 }
 
+double NBXWString::toDouble() const { return toNarrowString().toDouble(); }
+
+float NBXWString::toFloat() const { return toNarrowString().toFloat(); }
+
+bool NBXWString::isNumber() const { return toNarrowString().isNumber(); }
+
 bool NBXWString::isInteger() const {
   const wchar_t* text = c_str();
   wchar_t* end;

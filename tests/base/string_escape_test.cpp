@@ -75,6 +75,16 @@ TEST(StringEscapeTest, ReadQuotedLeavesTheStringAtTheEndOfTheStream) {
   }
 }
 
+TEST(StringEscapeTest, WideReadQuotedConvertsFromTheDefaultCharset) {
+  std::istringstream in("x \"caf\xe9\\t\" rest");
+  NBXWString text;
+  text.readQuoted(in);
+  EXPECT_EQ(units(text), units(NBXWString(NBXString("caf\xe9\t"))));
+  std::istringstream cut("\"caf");
+  text.readQuoted(cut);
+  EXPECT_EQ(units(text), units(NBXWString(NBXString("caf\xe9\t"))));  // unchanged
+}
+
 TEST(StringEscapeTest, Unescape) {
   struct Case {
     std::string text;

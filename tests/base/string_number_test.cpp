@@ -135,6 +135,15 @@ TEST(StringNumberTest, ToBool) {
   for (const Case& c : cases) EXPECT_EQ(NBXString(c.text).toBool(), c.value) << c.text;
 }
 
+TEST(StringNumberTest, WideNumbersGoThroughUsAscii) {
+  EXPECT_EQ(NBXWString(L" -2.5e1 ").toDouble(), -25.0);
+  EXPECT_EQ(NBXWString(L"0.1").toFloat(), 0.1f);
+  EXPECT_TRUE(NBXWString(L"3.5 ").isNumber());
+  EXPECT_FALSE(NBXWString(L"3.5x").isNumber());
+  EXPECT_FALSE(NBXWString(L"\u00e9").isNumber());
+  EXPECT_EQ(NBXWString(L"\u00e9").toDouble(), 0.0);
+}
+
 TEST(StringNumberTest, WideIsInteger) {
   struct Case {
     const wchar_t* text;
