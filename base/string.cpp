@@ -13,8 +13,6 @@ namespace {
 
 using Storage = NBXTextStorage<char, 20>;
 
-bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 }  // namespace
 
 NBXString::NBXString(const char* text) : storage_(text, Storage::lengthOf(text)) {}

@@ -84,6 +84,7 @@ public:
   NBXString right(int32_t count) const;
 
   // White space: space, \t, \n, \v, \f and \r.
+  static bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
   void trim();
   void trimRight();
 

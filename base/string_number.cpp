@@ -11,19 +11,15 @@
 
 namespace {
 
-bool isNarrowWhiteSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 const wchar_t* skipWideWhiteSpace(const wchar_t* p) {
-  while (*p && NBXUnicode::isWhiteSpace(*p)) ++p;
+  while (NBXUnicode::isWhiteSpace(*p)) ++p;
   return p;
 }
 
 const char* skipNarrowWhiteSpace(const char* p) {
-  while (isNarrowWhiteSpace(*p)) ++p;
+  while (NBXString::isWhiteSpace(*p)) ++p;
   return p;
 }
 
@@ -31,7 +27,8 @@ const char* skipNarrowWhiteSpace(const char* p) {
 // two integers of at most 9 digits each.
 constexpr int kMaxMantissaDigits = 18;
 constexpr int kDigitsPerPart = 9;
-// Larger decimal exponents overflow or underflow a double anyway.
+// The magnitude of the total decimal exponent is limited to this (10 to the
+// 511th is already infinite in double arithmetic).
 constexpr int64_t kMaxDecimalExponent = 511;
 // The exponent digits are read with saturation, so that an absurdly long
 // exponent cannot overflow; any value above this behaves like it.
