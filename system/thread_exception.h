@@ -7,16 +7,15 @@
 #define SYSTEM_THREAD_EXCEPTION_H
 
 #include "base/exception.h"
-
-#include <string>
+#include "base/string.h"
 
 class NBXThreadException : public NBXException {
 public:
-  explicit NBXThreadException(std::string message);
+  explicit NBXThreadException(const NBXString& message);
   void print(std::ostream& out) const override;
 
 private:
-  std::string message_;
+  NBXString message_;
 };
 
 class NBXEndThreadException {};
