@@ -126,11 +126,16 @@ public:
   bool toBool() const;
 
   // --- Escapes and the quoted form ---
-  // The text between double quotes, with backslash escapes.
+  // The text between double quotes, with backslash escapes: \0 \b \t \n \r
+  // \" \\, and \xHH for the other bytes below 32.
   std::ostream& writeQuoted(std::ostream& out) const;
-  // Reads one quoted text into this string.
+  // Skips to the next double quote and reads the text up to the closing one
+  // (or up to a line feed) into this string, resolving the writer's escapes;
+  // other escapes give the letter alone. At the end of the stream before the
+  // text ends, the string stays as it was.
   std::istream& readQuoted(std::istream& in);
-  // Resolves backslash escapes in place.
+  // Resolves \0 \\ \b \f \n \r \t in place; other escapes stay as they
+  // are, a lone backslash at the end goes.
   void unescape();
 
   // For tests of the sharing and growth rules: capacity of the buffer, the

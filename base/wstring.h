@@ -118,8 +118,9 @@ public:
   bool toBool() const;
 
   // --- Escapes and the quoted form ---
-  // Backslash escapes for controls (and, with escapeAboveAscii, \u for every
-  // unit above U+0080).
+  // Backslash escapes for the backslash and the controls (and, with
+  // escapeAboveAscii, \u for every unit above U+0080). unescape() resolves
+  // them and gives the text back, except for zero units, which it drops.
   NBXWString escape(bool escapeAboveAscii) const;
   NBXWString unescape() const;
   // NBXString::readQuoted, then converted from the process default charset.
