@@ -24,6 +24,9 @@ public:
   // The text print() writes, cut to kMaxWhatLength characters.
   const char* what() const noexcept final;
   virtual void print(std::ostream& out) const = 0;
+  // Writes the text as one ERROR report, without area, to the current
+  // error-log module.
+  void log() const;
 
   static constexpr std::size_t kMaxWhatLength = 9999;
 
