@@ -1,6 +1,9 @@
 #include "base/die_base.h"
 
 #include "system/critical_section.h"
+#include "system/err_log.h"
+
+#include <ostream>
 
 #include <list>
 
@@ -54,10 +57,20 @@ void NBXDieBase::addDestroyHandler(Callback callback, uint64_t argument, void* d
 }
 
 void NBXDieBase::removeDestroyHandler(Callback callback, uint64_t argument, bool all) {
+  if (removeEntries(callback, argument, all)) return;
+  // Reported after the lock is released: the error log destroys objects of
+  // its own (with NBXDieBase parts) under its locks, so taking its locks
+  // inside the handler lock could deadlock against another thread.
+  NBXErrLog::instance()->setLocation(nullptr, nullptr, 0).error()
+      << "NBXDieBase::removeDestroyHandler failed, potentional corruption" << std::endl;
+}
+
+bool NBXDieBase::removeEntries(Callback callback, uint64_t argument, bool all) {
   NBXCriticalSectionLock hold(&handlerLock());
   // Entries of a running notification are the older ones: they come first.
-  if (notifying_ && notifying_->remove(callback, argument, all) && !all) return;
-  if (handlers_) handlers_->remove(callback, argument, all);
+  bool removed = notifying_ && notifying_->remove(callback, argument, all);
+  if ((all || !removed) && handlers_) removed = handlers_->remove(callback, argument, all) || removed;
+  return removed;
 }
 
 void NBXDieBase::notifyDestroy() {

@@ -11,8 +11,8 @@
 //
 // Threads: one process-wide lock guards the handler lists of all objects, so
 // registration, removal and notification may run on different threads. The
-// lock is never held while a handler runs: a handler may register or remove
-// handlers, log, or destroy other objects.
+// lock is never held while a handler runs, nor while anything is reported:
+// a handler may register or remove handlers, log, or destroy other objects.
 #ifndef BASE_DIE_BASE_H
 #define BASE_DIE_BASE_H
 
@@ -42,6 +42,9 @@ public:
 
 private:
   struct HandlerList;
+
+  // True when an entry was removed.
+  bool removeEntries(Callback callback, uint64_t argument, bool all);
 
   HandlerList* handlers_ = nullptr;   // null until the first registration
   HandlerList* notifying_ = nullptr;  // the list a running notifyDestroy detached

@@ -1,6 +1,7 @@
 #include "system/mutex.h"
 
 #include "base/system_error.h"
+#include "system/err_log.h"
 
 #include <windows.h>
 
@@ -29,7 +30,12 @@ void NBXMutex::unlock() { ReleaseMutex(handle_); }
 
 void NBXMutex::wait(bool checked) {
   const DWORD result = WaitForSingleObject(handle_, INFINITE);
-  if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) return;
+  if (result == WAIT_OBJECT_0) return;
+  if (result == WAIT_ABANDONED) {
+    NBXErrLog::instance()->setLocation(nullptr, nullptr, 0).warning()
+        << "Mutex " << name_ << " was abandoned!" << std::endl;
+    return;
+  }
   if (checked && result == WAIT_TIMEOUT) throw NBXMutexBusyException(name_);
   const NBXString error = NBXSystemError::getLastErrorText();
   throw NBXMutexException("WaitForSingleObject failed, " + error, name_);

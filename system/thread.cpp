@@ -3,6 +3,7 @@
 #include "base/class_name.h"
 #include "base/exception.h"
 #include "base/system_error.h"
+#include "system/err_log.h"
 #include "system/thread_data.h"
 #include "system/thread_exception.h"
 #include "system/vectored_handler.h"
@@ -11,6 +12,7 @@
 #include <process.h>
 
 #include <new>
+#include <ostream>
 #include <typeinfo>
 #include <vector>
 
@@ -26,6 +28,8 @@ NBXThreadData& currentThreadSlot() {
   static NBXThreadData* slot = new NBXThreadData;
   return *slot;
 }
+
+std::ostream& reportError() { return NBXErrLog::instance()->setLocation(nullptr, nullptr, 0).error(); }
 
 void closeIfSet(void*& handle) {
   if (handle) CloseHandle(handle);
@@ -53,7 +57,7 @@ NBXThread::~NBXThread() {
 
 void NBXThread::start() {
   if (state_ == RUNNING)
-    throw NBXThreadException("Can't start thread " + runTimeClassName(typeid(*this)) + " twice!");
+    throw NBXThreadException("Can't start thread " + className() + " twice!");
   createEvents();
   prepareRestart();
   finished_ = false;
@@ -111,10 +115,17 @@ unsigned __stdcall NBXThread::entry(void* self) {
   try {
     thread->run();
   } catch (const NBXEndThreadException&) {
-  } catch (const NBXException&) {
-  } catch (const std::bad_alloc&) {
-  } catch (const std::exception&) {
+  } catch (const NBXException& e) {
+    reportError() << "Thread (" << thread->className() << ") failed, " << e << std::endl;
+  } catch (const std::bad_alloc& e) {
+    reportError() << "Thread (" << thread->className() << ") failed, Out of memory! " << e.what()
+                  << std::endl;
+  } catch (const std::exception& e) {
+    reportError() << "Thread (" << thread->className() << ") failed, STL exception " << e.what()
+                  << std::endl;
   } catch (...) {
+    reportError() << "Thread (" << thread->className() << ") failed, Unknown exception!"
+                  << std::endl;
   }
   thread->finish();
   return 0;
@@ -125,10 +136,16 @@ void NBXThread::finish() {
   state_ = ENDING;
   try {
     cleanup();
-  } catch (const NBXException&) {
+  } catch (const NBXException& e) {
+    reportError() << "Thread cleanup (" << className() << ") failed, " << e << std::endl;
   } catch (...) {
+    reportError() << "Thread cleanup (" << className() << ") failed, Unknown exception!"
+                  << std::endl;
   }
+  NBXErrLog::releaseThreadStream();
 }
+
+NBXString NBXThread::className() const { return runTimeClassName(typeid(*this)); }
 
 void NBXThread::stop() {
   if (state_ != RUNNING || !handle_) return;

@@ -95,6 +95,7 @@ private:
   static unsigned __stdcall entry(void* self);
   static NBXThread* currentStopAware();
 
+  NBXString className() const;
   void createEvents();
   void prepareRestart();
   void finish();

@@ -1,8 +1,12 @@
 #include "system/thread_data.h"
 
+#include "base/system_error.h"
+#include "system/err_log.h"
 #include "system/thread_exception.h"
 
 #include <windows.h>
+
+#include <ostream>
 
 NBXThreadData::NBXThreadData() : index_(TlsAlloc()) {
   if (index_ == TLS_OUT_OF_INDEXES) throw NBXThreadException("NBXThreadData create failed");
@@ -13,4 +17,9 @@ NBXThreadData::~NBXThreadData() { TlsFree(index_); }
 
 void* NBXThreadData::get() const { return TlsGetValue(index_); }
 
-void NBXThreadData::set(void* value) { TlsSetValue(index_, value); }
+void NBXThreadData::set(void* value) {
+  if (TlsSetValue(index_, value)) return;
+  const NBXString error = NBXSystemError::getLastErrorText();
+  NBXErrLog::instance()->setLocation(nullptr, nullptr, 0).error()
+      << "NBXThreadData::set failed! " << error << std::endl;
+}

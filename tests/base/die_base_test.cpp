@@ -1,9 +1,12 @@
 #include "base/die_base.h"
 #include "base/guarded_ptr.h"
 
+#include "tests/memory_log.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -75,6 +78,19 @@ TEST_F(DieBaseTest, RemovalTakesTheFirstMatchOrAll) {
   }
 }
 
+TEST_F(DieBaseTest, RemovingAHandlerThatIsNotThereIsReported) {
+  const std::string report = "ERROR |NBXDieBase::removeDestroyHandler failed, potentional corruption";
+  MemoryLog log;
+  NBXDieBase target;
+  journal.dying = &target;
+  target.removeDestroyHandler(&Journal::record, 1);
+  target.addDestroyHandler(&Journal::record, 1);
+  target.removeDestroyHandler(&Journal::record, 2, true);
+  EXPECT_EQ(log.reports(), (std::vector<std::string>{report, report}));
+  target.notifyDestroy();
+  EXPECT_EQ(journal.calls, (std::vector<std::string>{"1:dying"}));
+}
+
 TEST_F(DieBaseTest, HandlerAddedDuringNotificationIsNotCalled) {
   auto* target = new NBXDieBase;
   journal.dying = target;
@@ -110,14 +126,17 @@ TEST_F(DieBaseTest, CopyStartsWithoutHandlers) {
 }
 
 TEST(GuardedPtrTest, BecomesNullWhenTheTargetDies) {
+  MemoryLog log;
   auto* target = new Watched;
-  NBXGuardedPtr<Watched> held(target);
-  EXPECT_EQ(held->value, 7);
+  auto held = std::make_unique<NBXGuardedPtr<Watched>>(target);
+  EXPECT_EQ((*held)->value, 7);
   delete target;
-  EXPECT_FALSE(held);
-  EXPECT_EQ(held.get(), nullptr);
-  EXPECT_THROW(held->value, NBXNullPointerException);
-  EXPECT_THROW(*held, NBXNullPointerException);
+  EXPECT_FALSE(*held);
+  EXPECT_EQ(held->get(), nullptr);
+  EXPECT_THROW((*held)->value, NBXNullPointerException);
+  EXPECT_THROW(**held, NBXNullPointerException);
+  held.reset();
+  EXPECT_TRUE(log.reports().empty());
 }
 
 TEST(GuardedPtrTest, NeverSetThrowsOnDereference) {
@@ -167,6 +186,7 @@ struct InspectedPtr {
 };
 
 TEST(GuardedPtrTest, PointerDestroyedByAnEarlierHandlerIsNotWrittenLater) {
+  MemoryLog log;
   auto* target = new Watched;
   InspectedPtr inspected;
   target->addDestroyHandler(
@@ -175,6 +195,7 @@ TEST(GuardedPtrTest, PointerDestroyedByAnEarlierHandlerIsNotWrittenLater) {
   new (inspected.storage) NBXGuardedPtr<Watched>(target);
   delete target;
   EXPECT_TRUE(inspected.untouched());
+  EXPECT_TRUE(log.reports().empty());
 }
 
 TEST(GuardedPtrTest, CopyMadeWhileTheTargetDiesIsNull) {

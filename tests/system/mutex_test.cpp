@@ -1,5 +1,6 @@
 #include "system/mutex.h"
 
+#include "tests/memory_log.h"
 #include "tests/watchdog.h"
 
 #include <gtest/gtest.h>
@@ -58,10 +59,12 @@ TEST(MutexTest, ReentrantForTheOwnerAndHoldsOthersOut) {
   EXPECT_TRUE(contender.enteredWithin(5000));
 }
 
-TEST(MutexTest, AbandonedMutexIsTakenOver) {
+TEST(MutexTest, AbandonedMutexIsTakenOverWithAWarning) {
+  MemoryLog log;
   NBXMutex mutex("m");
   HelperThread([&] { mutex.lock(); }).join();
   mutex.lock();
+  EXPECT_EQ(log.reports(), (std::vector<std::string>{"WARNING |Mutex m was abandoned!"}));
   Contender contender(&mutex);
   EXPECT_FALSE(contender.enteredWithin(100));
   mutex.unlock();

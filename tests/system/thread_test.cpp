@@ -2,6 +2,7 @@
 #include "system/thread_exception.h"
 #include "system/thread_first.h"
 
+#include "tests/memory_log.h"
 #include "tests/watchdog.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +40,27 @@ private:
   std::function<void(Worker&)> body_;
 };
 
+// A thread whose cleanup fails.
+class FailingCleanup : public NBXThread {
+public:
+  explicit FailingCleanup(bool familyFailure) : familyFailure_(familyFailure) {}
+
+protected:
+  void run() override {}
+  void cleanup() override {
+    if (familyFailure_) throw NBXIllegalArgumentException("c");
+    throw 5;
+  }
+
+private:
+  bool familyFailure_;
+};
+
 }  // namespace threadtest
 
 namespace {
 
+using threadtest::FailingCleanup;
 using threadtest::Worker;
 
 // An event that no one sets unless the test says so.
@@ -253,20 +271,49 @@ TEST(ThreadTest, InitHandshakeNeedsAStartedThread) {
   EXPECT_EQ(worker.getState(), NBXThread::NEW);
 }
 
-TEST(ThreadTest, FailuresOfRunEndTheThreadNormally) {
-  const std::function<void()> failures[] = {
-      [] { throw NBXIllegalStateException("broken"); },
-      [] { throw std::bad_alloc(); },
-      [] { throw std::runtime_error("stl"); },
-      [] { throw 5; },
+TEST(ThreadTest, FailuresOfRunAreReportedAndTheThreadEndsNormally) {
+  struct Case {
+    std::function<void()> fail;
+    const char* report;
+  } cases[] = {
+      {[] { throw NBXIllegalStateException("broken"); },
+       "ERROR |Thread (class threadtest::Worker) failed, Illegal State Exception, broken"},
+      {[] { throw std::bad_alloc(); },
+       "ERROR |Thread (class threadtest::Worker) failed, Out of memory! std::bad_alloc"},
+      {[] { throw std::runtime_error("stl"); },
+       "ERROR |Thread (class threadtest::Worker) failed, STL exception stl"},
+      {[] { throw 5; }, "ERROR |Thread (class threadtest::Worker) failed, Unknown exception!"},
+      {[] { throw NBXEndThreadException(); }, nullptr},
   };
-  for (const auto& fail : failures) {
+  for (const Case& c : cases) {
     Watchdog watchdog;
-    Worker worker([&](Worker&) { fail(); });
+    MemoryLog log;
+    Worker worker([&](Worker&) { c.fail(); });
     worker.start();
     ASSERT_TRUE(worker.endsWithin(5000));
     worker.waitForExit();
     EXPECT_TRUE(worker.cleanedUp);
+    EXPECT_EQ(log.reports(), c.report ? std::vector<std::string>{c.report}
+                                      : std::vector<std::string>{});
+  }
+}
+
+TEST(ThreadTest, FailuresOfCleanupAreReported) {
+  struct Case {
+    bool familyFailure;
+    const char* report;
+  } cases[] = {
+      {true, "ERROR |Thread cleanup (class threadtest::FailingCleanup) failed, Illegal Argument Exception, c"},
+      {false, "ERROR |Thread cleanup (class threadtest::FailingCleanup) failed, Unknown exception!"},
+  };
+  for (const Case& c : cases) {
+    Watchdog watchdog;
+    MemoryLog log;
+    FailingCleanup thread(c.familyFailure);
+    thread.start();
+    ASSERT_EQ(WaitForSingleObject(thread.getHandle(), 5000), WAIT_OBJECT_0);
+    thread.waitForExit();
+    EXPECT_EQ(log.reports(), std::vector<std::string>{c.report});
   }
 }
 
