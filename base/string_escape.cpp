@@ -5,6 +5,7 @@
 
 #include "base/charset.h"
 #include "base/unicode.h"
+#include "system/err_log.h"
 
 #include <istream>
 #include <ostream>
@@ -86,7 +87,12 @@ bool readQuotedText(std::istream& in, NBXString& text) {
   for (;;) {
     int c = in.get();
     if (c == Traits::eof()) return false;
-    if (c == '"' || c == '\n') return true;
+    if (c == '"') return true;
+    if (c == '\n') {
+      NBXErrLog::instance()->setLocation(nullptr, nullptr, 0).warning()
+          << "New line in a string (" << text << ") is not accepted!" << std::endl;
+      return true;
+    }
     if (c != '\\') {
       text.append(static_cast<char>(c));
       continue;

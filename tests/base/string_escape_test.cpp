@@ -1,5 +1,6 @@
 #include "base/string.h"
 #include "base/wstring.h"
+#include "system/err_log.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +57,16 @@ TEST(StringEscapeTest, ReadQuotedTakesHexEscapesOfTwoDigits) {
   EXPECT_EQ(readQuoted("\"\\x4\\n\""), "x4\n");
 }
 
-TEST(StringEscapeTest, ReadQuotedStopsAtALineFeed) {
+TEST(StringEscapeTest, ReadQuotedStopsAtALineFeedAndWarns) {
+  std::ostringstream log;
+  NBXErrLog module(&log);
   std::istringstream in("ab\"c\nd\"");
   NBXString text;
   text.readQuoted(in);
   EXPECT_EQ(text, "c");
+  EXPECT_EQ(log.str().rfind("WARN:", 0), 0u) << log.str();
+  EXPECT_NE(log.str().find("New line in a string (c) is not accepted!"), std::string::npos)
+      << log.str();
   std::string rest;
   std::getline(in, rest);
   EXPECT_EQ(rest, "d\"");
