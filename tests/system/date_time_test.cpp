@@ -97,7 +97,9 @@ TEST(DateTimeTest, TimeTexts) {
     SCOPED_TRACE(c.text);
     NBXTime time;
     EXPECT_EQ(failureOf<NBXInvalidTimeException>([&] { time.fromString(c.text); }), c.failure);
-    if (*c.printed) EXPECT_EQ(str(time.toString()), c.printed);
+    if (*c.printed) {
+      EXPECT_EQ(str(time.toString()), c.printed);
+    }
   }
 }
 
