@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+class NBXPersistentInputStream;
+class NBXPersistentOutputStream;
 class NBXString;
 
 class NBXBuffer {
@@ -71,6 +73,12 @@ public:
 
   // "[" the bytes as upper-case hex, a blank between groups of four, "]".
   void print(std::ostream& out) const;
+
+  // A uint32 item with the size, then, unless it is 0, a binary item of
+  // exactly that many bytes. (The stream operators and the buffer attribute
+  // use a single binary item instead.)
+  void write(NBXPersistentOutputStream& out) const;
+  void read(NBXPersistentInputStream& in);
 
   // RFC 4648 base64 with "=" padding; urlSafe uses "-" and "_" for 62, 63.
   NBXString toBase64(bool urlSafe = false) const;

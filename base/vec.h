@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+class NBXPersistentInputStream;
+class NBXPersistentOutputStream;
 class NBXVec4f;
 
 class NBXVec2f {
@@ -45,6 +47,9 @@ public:
   bool isNear(const NBXVec2f& o, float tolerance) const;
 
   void print(std::ostream& out) const;
+  // One float item per component, x first.
+  void write(NBXPersistentOutputStream& out) const;
+  void read(NBXPersistentInputStream& in);
 
 private:
   float c_[2];
@@ -82,6 +87,9 @@ public:
   NBXVec3f dominantAxis() const;
 
   void print(std::ostream& out) const;
+  // One float item per component, x first.
+  void write(NBXPersistentOutputStream& out) const;
+  void read(NBXPersistentInputStream& in);
 
 private:
   float c_[3];
@@ -120,6 +128,9 @@ public:
   bool isNear(const NBXVec4f& o, float tolerance) const;
 
   void print(std::ostream& out) const;
+  // One float item per component, x first.
+  void write(NBXPersistentOutputStream& out) const;
+  void read(NBXPersistentInputStream& in);
 
 private:
   float c_[4];

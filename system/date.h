@@ -17,6 +17,8 @@
 #include <ctime>
 #include <iosfwd>
 
+class NBXPersistentInputStream;
+class NBXPersistentOutputStream;
 class NBXString;
 
 class NBXDate {
@@ -47,6 +49,10 @@ public:
   // Day, month and year all non-zero.
   bool isValid() const;
   bool operator==(const NBXDate& other) const;
+
+  // Day, month and year as three int32 items; read without range checks.
+  void write(NBXPersistentOutputStream& out) const;
+  void read(NBXPersistentInputStream& in);
 
 protected:
   void setFields(const std::tm& fields);

@@ -14,6 +14,8 @@
 #include <ctime>
 #include <iosfwd>
 
+class NBXPersistentInputStream;
+class NBXPersistentOutputStream;
 class NBXString;
 
 class NBXTime {
@@ -43,6 +45,10 @@ public:
   // Seconds since midnight.
   int32_t toSeconds() const;
   bool operator==(const NBXTime& other) const;
+
+  // Hour, minute and second as three int32 items; read without range checks.
+  void write(NBXPersistentOutputStream& out) const;
+  void read(NBXPersistentInputStream& in);
 
 protected:
   void setFields(const std::tm& fields);

@@ -57,6 +57,11 @@ public:
 
   bool operator==(const NBXTimestamp& other) const;
 
+  // The date's three items, the time's three and the nanoseconds, all int32;
+  // read without range checks.
+  void write(NBXPersistentOutputStream& out) const;
+  void read(NBXPersistentInputStream& in);
+
 private:
   int32_t nanos_ = 0;
 };

@@ -1,0 +1,92 @@
+// NBXPersistentInputStream: reads a payload of typed items (see
+// object/persistent_item.h).
+//
+// Each reader consumes one item of its type; any mismatch raises
+// NBXPersistentReadException2, after which the rest of the payload cannot be
+// read. The payload comes from the network and is hostile: every count and
+// length is checked against the bytes left before anything is reserved or
+// copied.
+//
+//   NBXPersistentInputStreamBuffer in(payload);
+//   int kind;
+//   in >> kind;
+//
+// One thread reads one stream.
+#ifndef OBJECT_PERSISTENT_INPUT_STREAM_H
+#define OBJECT_PERSISTENT_INPUT_STREAM_H
+
+#include "object/persistent_stream.h"
+
+#include <cstdint>
+
+class NBXBuffer;
+class NBXString;
+class NBXWString;
+
+class NBXPersistentInputStream : public NBXPersistentStream {
+public:
+  NBXPersistentInputStream() = default;
+
+  // Copies the next count bytes to destination, or with a negative count
+  // steps back by -count bytes; fails with "Incorrect data length" and moves
+  // nothing when the bytes are not there.
+  virtual void read(void* destination, int count) = 0;
+  // The number of bytes left to read.
+  virtual int64_t getRemaining() const = 0;
+
+  char readInt8();
+  unsigned char readUInt8();
+  short readInt16();
+  unsigned short readUInt16();
+  int readInt32();
+  unsigned int readUInt32();
+  int64_t readInt64();
+  uint64_t readUInt64();
+  float readFloat();
+  double readDouble();
+  // Items of type 11 or 14; the 8-bit text is in the process default charset.
+  NBXString readString();
+  NBXWString readWString();
+  // The same into an existing string, whose memory is used again.
+  void readString(NBXString& text);
+  void readWString(NBXWString& text);
+  // Resizes buffer to the item's length and fills it.
+  void readBinary(NBXBuffer& buffer);
+  // The item's length must be size.
+  void readBinaryExact(void* destination, int size);
+  // The type code of the next item without consuming it; 0 when there is no
+  // item header there. Never fails.
+  int peekType();
+
+  // Building blocks of the readers.
+  int readItemHeader();
+  void expectItemHeader(int type);
+  // The count of UTF-16 code units and the units, without a header.
+  NBXWString readUtf16Body();
+  void readUtf16Body(NBXWString& text);
+  // The 16-bit length and the bytes of a class name, without a header.
+  NBXString readClassName();
+  void readClassName(NBXString& name);
+
+  // Raises NBXPersistentReadException2 with detail.
+  [[noreturn]] static void fail(const char* detail);
+  [[noreturn]] static void fail(const NBXString& detail);
+
+private:
+  uint64_t readPayload(int size);
+  uint64_t readNumber(int type, int size);
+  // Reads a signed 32-bit length and checks that unitSize bytes per unit
+  // are left; a length below 0 gives 0.
+  int32_t readUnitCount(int unitSize);
+};
+
+// Items of the matching types (bool: type 2, true unless the byte is 0).
+NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, bool& value);
+NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, int& value);
+NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, unsigned int& value);
+NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, float& value);
+NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXString& text);
+NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXWString& text);
+NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXBuffer& buffer);
+
+#endif

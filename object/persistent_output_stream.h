@@ -1,0 +1,75 @@
+// NBXPersistentOutputStream: writes a payload as a sequence of typed items
+// (see object/persistent_item.h).
+//
+//   NBXPersistentOutputStreamBuffer out;
+//   out << 5 << NBXString("abc");
+//   send(out.getBuffer());
+//
+// A write that fails with NBXPersistentWriteException leaves a half-written
+// item: the output must be discarded.
+//
+// One thread writes one stream.
+#ifndef OBJECT_PERSISTENT_OUTPUT_STREAM_H
+#define OBJECT_PERSISTENT_OUTPUT_STREAM_H
+
+#include "object/persistent_stream.h"
+
+#include <cstdint>
+
+class NBXBuffer;
+class NBXString;
+class NBXWString;
+
+class NBXPersistentOutputStream : public NBXPersistentStream {
+public:
+  NBXPersistentOutputStream() = default;
+
+  // Appends count bytes of source.
+  virtual void write(const void* source, int count) = 0;
+
+  void writeInt8(char value);
+  void writeUInt8(unsigned char value);
+  void writeInt16(short value);
+  void writeUInt16(unsigned short value);
+  void writeInt32(int value);
+  void writeUInt32(unsigned int value);
+  void writeInt64(int64_t value);
+  void writeUInt64(uint64_t value);
+  void writeFloat(float value);
+  void writeDouble(double value);
+  // Type 11; the 8-bit text goes out as UTF-16 of the process default charset.
+  void writeString(const NBXString& text);
+  void writeString(const NBXWString& text);
+  // Type 14.
+  void writeWString(const NBXWString& text);
+  // The length, then the bytes when the length is above 0.
+  void writeBinary(const void* data, int length);
+  // A buffer of more than 2^31 - 1 bytes cannot be written
+  // (NBXPersistentWriteException).
+  void writeBinary(const NBXBuffer& buffer);
+
+  // Building blocks of the writers.
+  void writeItemHeader(uint8_t type);
+  // The count of UTF-16 code units and the units, without a header.
+  void writeUtf16Body(const NBXWString& text);
+  // The 16-bit length and the bytes of a class name, without a header; an
+  // empty or longer than 65535-byte name fails.
+  void writeClassName(const NBXString& name);
+
+private:
+  void writeNumber(uint8_t type, uint64_t value, int size);
+  void writeUtf16Item(uint8_t type, const wchar_t* units, int32_t count);
+  void writeUtf16Units(const wchar_t* units, int32_t count);
+};
+
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, bool value);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, char value);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, int value);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, unsigned int value);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, float value);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXString& text);
+// Type 14, unlike writeString.
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXWString& text);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXBuffer& buffer);
+
+#endif
