@@ -44,7 +44,8 @@ NBXMethod* NBXClass::findMethod(const NBXString& name, int argumentCount,
                                 NBXClass* const* argumentTypes) const {
   for (int i = 0; i < getMethodCount(); ++i) {
     NBXMethod* method = getMethod(i);
-    if (method->getArgumentCount() == argumentCount && NBXReflectionName::equals(method->getName(), name) &&
+    if (method->getArgumentCount() == argumentCount &&
+        NBXReflectionName::equals(method->getName(), name) &&
         typesMatch(*method, argumentCount, argumentTypes)) {
       return method;
     }

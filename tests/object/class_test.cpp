@@ -197,11 +197,18 @@ TEST(ClassRegistryTest, ListsTheClassesInheritingFromABase) {
   for (int i = 0; i < count; ++i) names.insert(nameOf(classes[i]));
   EXPECT_EQ(names, (std::set<std::string>{"TestCounter", "TestSubCounter"}));
 
+  // Every class inherits the root; the global class is not registered.
   classes.reset(NBXClass::getClasses(&count, NBXObject::staticClass()));
   int all = -1;
   std::unique_ptr<NBXClass*[]> unfiltered(NBXClass::getClasses(&all));
   EXPECT_EQ(count, all);
-  EXPECT_GE(all, 7);
+  names.clear();
+  for (int i = 0; i < all; ++i) names.insert(nameOf(unfiltered[i]));
+  for (const char* name : {"NBXObject", "NBXPersistent", "NBXClass", "NBXMethod",
+                           "NBXConstructor", "TestNumber"}) {
+    EXPECT_EQ(names.count(name), 1u) << name;
+  }
+  EXPECT_EQ(names.count("NBXGlobalClassEx"), 0u);
 }
 
 TEST(ClassTest, BuiltInDescriptorsNameTheDescriptorClasses) {
@@ -313,12 +320,16 @@ TEST(ClassTest, ConstructorWithoutFactoryCreatesNothing) {
 }
 
 TEST(MethodTest, TextShowsArgumentsAndResult) {
+  const char* const texts[] = {
+      "add(TestNumber) returning TestNumber",
+      "add(TestCounter)",
+      "clear()",
+      "between(TestNumber, TestCounter) returning TestNumber",
+  };
   NBXClass* counter = TestCounter::staticClass();
-  EXPECT_EQ(std::string(counter->getMethod(0)->toString().c_str()), "add(TestNumber) returning TestNumber");
-  EXPECT_EQ(std::string(counter->getMethod(1)->toString().c_str()), "add(TestCounter)");
-  EXPECT_EQ(std::string(counter->getMethod(2)->toString().c_str()), "clear()");
-  EXPECT_EQ(std::string(counter->getMethod(3)->toString().c_str()),
-            "between(TestNumber, TestCounter) returning TestNumber");
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_STREQ(counter->getMethod(i)->toString().c_str(), texts[i]);
+  }
 }
 
 TEST(MethodTest, InvokeCallsTheInvokerAndGivesTheCallerTheResult) {
@@ -333,8 +344,8 @@ TEST(MethodTest, InvokeCallsTheInvokerAndGivesTheCallerTheResult) {
   EXPECT_EQ(counter.total, 10);
   EXPECT_EQ(five.value, 5);
 
-  EXPECT_EQ(TestCounter::staticClass()->findMethod("clear", 0, nullptr)->invoke(&counter, 0, nullptr),
-            nullptr);
+  NBXMethod* clear = TestCounter::staticClass()->findMethod("clear", 0, nullptr);
+  EXPECT_EQ(clear->invoke(&counter, 0, nullptr), nullptr);
 }
 
 TEST(MethodTest, InvokePassesTheInvokersFailuresOn) {
@@ -384,7 +395,9 @@ TEST(DeclaredAttributeTest, SubclassesSeeTheAttributesOfTheirSuperclasses) {
   std::vector<NBXDeclaredAttribute*> list;
   sub->getDeclaredAttributes(list, true);
   std::string names;
-  for (NBXDeclaredAttribute* attribute : list) names += std::string(attribute->getName().c_str()) + " ";
+  for (NBXDeclaredAttribute* attribute : list) {
+    names += std::string(attribute->getName().c_str()) + " ";
+  }
   EXPECT_EQ(names, "total limit depth ");
 
   list.clear();
