@@ -2,6 +2,8 @@
 
 #include "base/exception.h"
 #include "object/number_conversion.h"
+#include "object/persistent_input_stream.h"
+#include "object/persistent_output_stream.h"
 
 #include <ostream>
 
@@ -43,6 +45,16 @@ int32_t NBXVec2s::dot(const NBXVec2s& o) const {
 }
 
 void NBXVec2s::print(std::ostream& out) const { out << '[' << c_[0] << ',' << c_[1] << ']'; }
+
+void NBXVec2s::write(NBXPersistentOutputStream& out) const {
+  out.writeInt32(c_[0]);
+  out.writeInt32(c_[1]);
+}
+
+void NBXVec2s::read(NBXPersistentInputStream& in) {
+  c_[0] = in.readInt32();
+  c_[1] = in.readInt32();
+}
 
 std::ostream& operator<<(std::ostream& out, const NBXVec2s& v) {
   v.print(out);

@@ -17,6 +17,9 @@
 #include <cstdint>
 #include <iosfwd>
 
+class NBXPersistentInputStream;
+class NBXPersistentOutputStream;
+
 class NBXVec2s {
 public:
   constexpr NBXVec2s() : c_{0, 0} {}
@@ -50,6 +53,10 @@ public:
 
   // "[x,y]" in decimal.
   void print(std::ostream& out) const;
+
+  // Two int32 items, x then y.
+  void write(NBXPersistentOutputStream& out) const;
+  void read(NBXPersistentInputStream& in);
 
 private:
   int32_t c_[2];

@@ -1,9 +1,12 @@
 #include "object/vec2s.h"
 
 #include "base/exception.h"
+#include "object/persistent_input_stream_buffer.h"
+#include "object/persistent_output_stream_buffer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -51,6 +54,19 @@ TEST(Vec2sTest, CompoundFormsAndDotProduct) {
 
 TEST(Vec2sTest, DivisionByZeroIsAnExceptionOfTheFamily) {
   EXPECT_THROW(NBXVec2s(1, 2) / 0, NBXIllegalArgumentException);
+}
+
+TEST(Vec2sTest, StreamFormIsTwoInt32Items) {
+  NBXPersistentOutputStreamBuffer out;
+  NBXVec2s(1, -2).write(out);
+  const NBXBuffer& bytes = out.getBuffer();
+  const uint8_t expected[] = {0xDA, 5, 0, 0, 0, 1, 0xDA, 5, 0xFF, 0xFF, 0xFF, 0xFE};
+  ASSERT_EQ(bytes.getSize(), sizeof expected);
+  EXPECT_EQ(0, memcmp(bytes.getData(), expected, sizeof expected));
+  NBXPersistentInputStreamBuffer in(bytes);
+  NBXVec2s read;
+  read.read(in);
+  EXPECT_EQ(read, NBXVec2s(1, -2));
 }
 
 }  // namespace
