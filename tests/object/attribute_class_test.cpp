@@ -1,0 +1,144 @@
+#include "object/attribute_bool.h"
+#include "object/attribute_bool_matrix16.h"
+#include "object/attribute_exception.h"
+#include "object/attribute_float.h"
+#include "object/attribute_int32.h"
+#include "object/attribute_string.h"
+#include "object/attribute_vec3f.h"
+#include "object/class.h"
+#include "object/constructor.h"
+#include "object/method.h"
+
+#include "tests/object/attribute_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct ClassCase {
+  const char* name;
+  bool primitive;
+  const char* sample;  // a text that defines a value
+};
+
+const ClassCase kCreatableClasses[] = {
+    {"NBXAttributeBool", true, "True"},
+    {"NBXAttributeBoolMatrix16", false, "2_1 1_2"},
+    {"NBXAttributeBuffer", false, "abc"},
+    {"NBXAttributeColor", false, "[0.5, , 1, 1]"},
+    {"NBXAttributeDate", false, "24.12.2020"},
+    {"NBXAttributeDouble", true, "2.5"},
+    {"NBXAttributeFloat", true, "1.5"},
+    {"NBXAttributeInt32", true, "-7"},
+    {"NBXAttributeInt64", true, "9000000000"},
+    {"NBXAttributeString", true, "text"},
+    {"NBXAttributeTime", false, "12:30:45"},
+    {"NBXAttributeTimestamp", false, "24.12.2020 12:30:45.5"},
+    {"NBXAttributeVec2f", false, "[1, 2]"},
+    {"NBXAttributeVec2s", false, "[3, -4]"},
+    {"NBXAttributeVec3f", false, "[1, , 3]"},
+    {"NBXAttributeVec4f", false, "[1, 2, 3, 4]"},
+    {"NBXAttributeVecNf", false, "[1, 2, 3]"},
+    {"NBXAttributeWString", false, "wide"},
+};
+
+std::unique_ptr<NBXAttribute> create(const char* name) {
+  NBXClass* type = NBXClass::forName(name);
+  return std::unique_ptr<NBXAttribute>(type ? dynamic_cast<NBXAttribute*>(type->newInstance()) : nullptr);
+}
+
+std::string textOf(const NBXAttribute& attribute) { return attribute.toString().c_str(); }
+
+TEST(AttributeClassTest, EveryConcreteClassIsCreatedByNameInItsDefaultState) {
+  for (const ClassCase& c : kCreatableClasses) {
+    NBXClass* type = NBXClass::forName(c.name);
+    ASSERT_NE(type, nullptr) << c.name;
+    EXPECT_EQ(std::string(type->getName().c_str()), c.name);
+    EXPECT_EQ(type->isPrimitive(), c.primitive) << c.name;
+    EXPECT_EQ(type->getModifiers(), 1u) << c.name;
+    EXPECT_TRUE(type->inheritsFrom(NBXAttribute::staticClass())) << c.name;
+    ASSERT_EQ(type->getConstructorCount(), 1) << c.name;
+    EXPECT_EQ(type->getConstructor(0)->getModifiers(), 8u) << c.name;
+    EXPECT_EQ(failureOf([&] {
+                NBXObject* argument = nullptr;
+                delete type->getConstructor(0)->newInstance(1, &argument);
+              }),
+              "Invalid argument count");
+
+    const std::unique_ptr<NBXAttribute> created = create(c.name);
+    ASSERT_NE(created, nullptr) << c.name;
+    EXPECT_EQ(created->getClass(), type) << c.name;
+    EXPECT_EQ(textOf(*created), "<undefined>") << c.name;
+  }
+}
+
+TEST(AttributeClassTest, AbstractAndEnumerationClassesAreNotCreatable) {
+  for (const char* name : {"NBXAttribute", "NBXAttributeEnum"}) {
+    NBXClass* type = NBXClass::forName(name);
+    ASSERT_NE(type, nullptr) << name;
+    EXPECT_EQ(type->newInstance(), nullptr) << name;
+    EXPECT_FALSE(type->isPrimitive());
+  }
+  EXPECT_EQ(NBXClass::forName("NBXAttribute")->getSuperclassCount(), 0);
+  EXPECT_EQ(NBXClass::forName("NBXAttributeEnum")->getSuperclass(0), NBXAttribute::staticClass());
+
+}
+
+TEST(AttributeClassTest, MethodsEveryAttributeAnswersByName) {
+  NBXClass* attribute = NBXAttribute::staticClass();
+  ASSERT_EQ(attribute->getMethodCount(), 3);
+  EXPECT_EQ(std::string(attribute->getMethod(0)->toString().c_str()),
+            "toString() returning NBXAttributeString");
+  EXPECT_EQ(std::string(attribute->getMethod(1)->toString().c_str()), "fromString(NBXAttributeString)");
+  EXPECT_EQ(std::string(attribute->getMethod(2)->toString().c_str()), "fromAttribute(NBXAttribute)");
+  NBXClass* stringType = NBXAttributeString::staticClass();
+  EXPECT_NE(NBXAttributeInt32::staticClass()->findMethod("fromString", 1, &stringType), nullptr);
+  NBXClass* int32Type = NBXAttributeInt32::staticClass();
+  EXPECT_EQ(NBXAttributeInt32::staticClass()->findMethod("fromString", 1, &int32Type), nullptr);
+}
+
+TEST(AttributeClassTest, InvokedMethods) {
+  NBXMethod* toString = NBXAttribute::staticClass()->getMethod(0);
+  NBXMethod* fromString = NBXAttribute::staticClass()->getMethod(1);
+  NBXMethod* fromAttribute = NBXAttribute::staticClass()->getMethod(2);
+
+  NBXAttributeFloat undefinedFloat;
+  std::unique_ptr<NBXObject> text(toString->invoke(&undefinedFloat, 0, nullptr));
+  auto* string = dynamic_cast<NBXAttributeString*>(text.get());
+  ASSERT_NE(string, nullptr);
+  EXPECT_EQ(std::string(string->getValue().c_str()), "<undefined>");
+
+  struct Case {
+    NBXMethod* method;
+    NBXObject* argument;
+    const char* expected;  // the target's text afterwards, or the failure
+  };
+  NBXAttributeString fortyTwo("42");
+  NBXAttributeInt32 seven(7);
+  NBXAttributeVec3f vector("[1, 2, 3]");
+  const Case cases[] = {
+      {fromString, &fortyTwo, "42"},
+      {fromString, &seven, "7"},
+      {fromString, &undefinedFloat, "Undefined value of type class NBXAttributeString"},
+      {fromString, nullptr, "Null pointer to args[0]"},
+      {fromString, NBXAttribute::staticClass(), "Invalid argument type"},
+      {fromAttribute, &seven, "7"},
+      {fromAttribute, &vector, "0"},
+      {fromAttribute, nullptr, "Invalid argument type"},
+  };
+  for (const Case& c : cases) {
+    NBXAttributeInt32 target;
+    NBXObject* arguments[] = {c.argument};
+    const std::string failure = failureOf([&] { c.method->invoke(&target, 1, arguments); });
+    EXPECT_EQ(failure == "no exception" ? textOf(target) : failure, c.expected) << c.expected;
+  }
+  NBXObject* arguments[] = {&seven};
+  EXPECT_EQ(failureOf([&] { fromString->invoke(&seven, 0, arguments); }), "Invalid argument count");
+  EXPECT_EQ(failureOf([&] { fromString->invoke(NBXAttribute::staticClass(), 1, arguments); }),
+            "Invalid argument type");
+}
+
+}  // namespace
