@@ -1,22 +1,33 @@
 // NBXPersistentOutputStream: writes a payload as a sequence of typed items
-// (see object/persistent_item.h).
+// (see object/persistent_item.h), and object graphs as object references.
+//
+// The first time an object is written the stream emits its registered class
+// name and its body (NBXPersistent::write); every later time only the number
+// it got when its body was complete, so objects nested in a body get the
+// lower numbers. Objects are known by identity: never write an object that
+// dies while the payload is written, a new one at its address would go out
+// as a back-reference. The stream owns none of the objects it wrote.
 //
 //   NBXPersistentOutputStreamBuffer out;
 //   out << 5 << NBXString("abc");
+//   out.writeObject(action);
 //   send(out.getBuffer());
 //
-// A write that fails with NBXPersistentWriteException leaves a half-written
-// item: the output must be discarded.
+// A write that fails with NBXPersistentWriteException (an object with no
+// class name, an object that refers back to itself while it is written)
+// leaves a half-written item: the output must be discarded.
 //
 // One thread writes one stream.
 #ifndef OBJECT_PERSISTENT_OUTPUT_STREAM_H
 #define OBJECT_PERSISTENT_OUTPUT_STREAM_H
 
+#include "object/object_number_map.h"
 #include "object/persistent_stream.h"
 
 #include <cstdint>
 
 class NBXBuffer;
+class NBXPersistent;
 class NBXString;
 class NBXWString;
 
@@ -47,6 +58,8 @@ public:
   // A buffer of more than 2^31 - 1 bytes cannot be written
   // (NBXPersistentWriteException).
   void writeBinary(const NBXBuffer& buffer);
+  // Null, a back-reference, or the class name and body of a new object.
+  void writeObject(const NBXPersistent* object);
 
   // Building blocks of the writers.
   void writeItemHeader(uint8_t type);
@@ -60,6 +73,11 @@ private:
   void writeNumber(uint8_t type, uint64_t value, int size);
   void writeUtf16Item(uint8_t type, const wchar_t* units, int32_t count);
   void writeUtf16Units(const wchar_t* units, int32_t count);
+
+  // Objects written, with their numbers; 0 while an object's body is being
+  // written, which is how a cycle shows.
+  NBXObjectNumberMap numbers_;
+  uint32_t nextNumber_ = 1;
 };
 
 NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, bool value);
@@ -71,5 +89,6 @@ NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXS
 // Type 14, unlike writeString.
 NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXWString& text);
 NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXBuffer& buffer);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXPersistent* object);
 
 #endif
