@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <vector>
 
+class NBXAttribute;
 class NBXBuffer;
 class NBXWString;
 
@@ -139,5 +140,7 @@ NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXString& te
 NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXWString& text);
 NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXBuffer& buffer);
 NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXPersistent*& object);
+// Null or an attribute; another object fails with NBXPersistentReadException.
+NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXAttribute*& attribute);
 
 #endif

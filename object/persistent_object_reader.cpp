@@ -1,5 +1,6 @@
 #include "object/persistent_input_stream.h"
 
+#include "object/attribute.h"
 #include "object/class.h"
 #include "object/constructor.h"
 #include "object/persistent.h"
@@ -15,9 +16,8 @@ namespace {
 // The root classes whose descriptors mark their subclasses persistent. The
 // attribute root is one of its own: its descriptor lists no superclass.
 bool isPersistentClass(const NBXClass& type) {
-  static const NBXClass* const attributeRoot = NBXClass::forName("NBXAttribute");
   return type.inheritsFrom(NBXPersistent::staticClass()) ||
-         (attributeRoot && type.inheritsFrom(attributeRoot));
+         type.inheritsFrom(NBXAttribute::staticClass());
 }
 
 }  // namespace
@@ -100,5 +100,10 @@ NBXPersistent* NBXPersistentInputStream::createInstance(const NBXString& classNa
 
 NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXPersistent*& object) {
   object = in.readObject();
+  return in;
+}
+
+NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXAttribute*& attribute) {
+  attribute = in.readObjectAs<NBXAttribute>();
   return in;
 }

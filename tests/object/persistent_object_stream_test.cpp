@@ -3,6 +3,8 @@
 
 #include "base/buffer.h"
 #include "base/wstring.h"
+#include "object/attribute_int32.h"
+#include "object/attribute_string.h"
 #include "object/persistent_exception.h"
 #include "tests/object/stream_test_objects.h"
 
@@ -238,6 +240,52 @@ TEST(PersistentObjectStreamTest, ClassNamesTheHeaderCannotHoldFailTheWrite) {
   NBXPersistentOutputStreamBuffer out;
   out.writeObject(&longest);
   EXPECT_EQ(out.getBuffer().getSize(), 6u + 2 + 65535 + 2);
+}
+
+TEST(PersistentObjectStreamTest, AttributesTravelAsObjects) {
+  const NBXAttributeInt32 number(5);
+  const TestLeaf leaf(1, "");
+  NBXPersistentOutputStreamBuffer out;
+  out << &number << static_cast<const NBXPersistent*>(nullptr) << &leaf;
+  NBXPersistentInputStreamBuffer in(out.getBuffer());
+  NBXAttribute* attribute = nullptr;
+  in >> attribute;
+  std::unique_ptr<NBXAttribute> owned(attribute);
+  ASSERT_TRUE(dynamic_cast<NBXAttributeInt32*>(attribute));
+  EXPECT_EQ(attribute->getInt(), 5);
+  in >> attribute;
+  EXPECT_EQ(attribute, nullptr);
+  try {
+    in >> attribute;
+    FAIL() << "a leaf read as an attribute";
+  } catch (const NBXPersistentReadException2&) {
+    FAIL() << "not the plain read failure";
+  } catch (const NBXPersistentReadException& e) {
+    EXPECT_STREQ(e.what(), "Persistent read failed");
+  }
+}
+
+TEST(PersistentObjectStreamTest, AttributeClassesAreCreatedByName) {
+  struct Case {
+    const char* name;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"NBXAttributeString", nullptr},
+      {"NBXAttributeEnum", "Persistent read failed, Null pointer"},
+      {"NBXAttribute", "Persistent read failed, Null pointer"},
+      {"NBXPersistent", "Persistent read failed, Null pointer"},
+  };
+  for (const Case& c : cases) {
+    NBXPersistentInputStreamBuffer in{NBXBuffer()};
+    try {
+      std::unique_ptr<NBXPersistent> created(in.createInstance(c.name));
+      EXPECT_EQ(c.failure, nullptr) << c.name;
+      EXPECT_TRUE(dynamic_cast<NBXAttributeString*>(created.get()));
+    } catch (const NBXPersistentReadException& e) {
+      EXPECT_STREQ(e.what(), c.failure ? c.failure : "") << c.name;
+    }
+  }
 }
 
 }  // namespace
