@@ -1,17 +1,37 @@
 // Writes a payload of 100,000 mixed items and objects, reads it back, and
 // prints the time per item of both beside the time of copying the same bytes
-// with memcpy. Run: wine64 build/benchmarks/stream_benchmark.exe
+// with memcpy, and the heap allocations of each pass beside the number of
+// objects read. Run: wine64 build/benchmarks/stream_benchmark.exe
 #include "base/buffer.h"
 #include "base/string.h"
 #include "object/persistent_input_stream_buffer.h"
 #include "object/persistent_output_stream_buffer.h"
 #include "tests/object/stream_test_objects.h"
 
+#include <windows.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
+
+// Every heap allocation of the program, counted.
+static long long allocations = 0;
+
+void* operator new(size_t size) {
+  ++allocations;
+  if (void* memory = HeapAlloc(GetProcessHeap(), 0, size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept {
+  if (memory) HeapFree(GetProcessHeap(), 0, memory);
+}
+void operator delete[](void* memory) noexcept { operator delete(memory); }
+void operator delete(void* memory, size_t) noexcept { operator delete(memory); }
+void operator delete[](void* memory, size_t) noexcept { operator delete(memory); }
 
 namespace {
 
@@ -98,14 +118,22 @@ int main() {
   Clock::duration bestRead = Clock::duration::max();
   Clock::duration bestCopy = Clock::duration::max();
   NBXBuffer payload;
+  long long writeAllocations = 0;
+  long long readAllocations = 0;
+  size_t objectsRead = 0;
   for (int round = 0; round < kRounds; ++round) {
+    long long before = allocations;
     const auto writeStart = Clock::now();
     payload = writePayload(source);
     bestWrite = std::min(bestWrite, Clock::now() - writeStart);
+    writeAllocations = allocations - before;
 
+    before = allocations;
     const auto readStart = Clock::now();
     auto objects = readPayload(payload);
     bestRead = std::min(bestRead, Clock::now() - readStart);
+    readAllocations = allocations - before;
+    objectsRead = objects.size();
     objects.clear();
 
     std::vector<uint8_t> copy(payload.getSize());
@@ -118,5 +146,7 @@ int main() {
   std::printf("write:  %8.1f ns per item\n", nanosPerItem(bestWrite));
   std::printf("read:   %8.1f ns per item\n", nanosPerItem(bestRead));
   std::printf("memcpy: %8.3f ns per item (the same bytes)\n", nanosPerItem(bestCopy));
+  std::printf("heap allocations: write %lld, read %lld (top-level objects read: %zu)\n",
+              writeAllocations, readAllocations, objectsRead);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "base/buffer.h"
 #include "base/vec.h"
 #include "base/wstring.h"
+#include "object/attribute.h"
 #include "system/timestamp.h"
 #include "tests/object/stream_test_objects.h"
 #include "tests/watchdog.h"
@@ -114,6 +115,22 @@ Payload objectGraph() {
           }};
 }
 
+// One default object of every attribute class that can be created by name.
+Payload everyAttribute() {
+  int count = 0;
+  std::unique_ptr<NBXClass*[]> classes(NBXClass::getClasses(&count, NBXAttribute::staticClass()));
+  std::vector<std::unique_ptr<NBXObject>> attributes;
+  NBXPersistentOutputStreamBuffer out;
+  for (int i = 0; i < count; ++i) {
+    attributes.emplace_back(classes[i]->newInstance());
+    if (auto* attribute = dynamic_cast<const NBXPersistent*>(attributes.back().get()))
+      out.writeObject(attribute);
+  }
+  return {out.getBuffer(), [](NBXPersistentInputStream& in, auto& objects) {
+            while (in.getRemaining() > 0) objects.emplace_back(in.readObject());
+          }};
+}
+
 // Reads whatever items the payload holds, guided by their type codes.
 void readAnything(NBXPersistentInputStream& in, std::vector<std::unique_ptr<NBXPersistent>>& objects) {
   while (in.getRemaining() > 0) {
@@ -179,7 +196,7 @@ void expectSafeRead(const Bytes& bytes,
 
 TEST(PersistentStreamFuzzTest, DamagedPayloadsFailCleanly) {
   const Watchdog watchdog(100000);
-  for (const Payload& payload : {mixedItems(), objectGraph()}) {
+  for (const Payload& payload : {mixedItems(), objectGraph(), everyAttribute()}) {
     expectSafeRead(Bytes(payload.bytes.getData(), payload.bytes.getData() + payload.bytes.getSize()),
                    payload.read);
     for (const Bytes& bytes : corpusOf(payload.bytes)) {
