@@ -1,5 +1,6 @@
 #include "object/attribute_bool.h"
 #include "object/attribute_bool_matrix16.h"
+#include "object/attribute_enum.h"
 #include "object/attribute_exception.h"
 #include "object/attribute_float.h"
 #include "object/attribute_int32.h"
@@ -50,6 +51,16 @@ std::unique_ptr<NBXAttribute> create(const char* name) {
   return std::unique_ptr<NBXAttribute>(type ? dynamic_cast<NBXAttribute*>(type->newInstance()) : nullptr);
 }
 
+// Writes the attribute as an object and reads it back, created by name.
+std::unique_ptr<NBXAttribute> throughStream(const NBXAttribute& attribute) {
+  NBXPersistentOutputStreamBuffer out;
+  out.writeObject(&attribute);
+  NBXPersistentInputStreamBuffer in(out.getBuffer());
+  std::unique_ptr<NBXPersistent> read(in.readObject());
+  if (!dynamic_cast<NBXAttribute*>(read.get())) return nullptr;
+  return std::unique_ptr<NBXAttribute>(static_cast<NBXAttribute*>(read.release()));
+}
+
 std::string textOf(const NBXAttribute& attribute) { return attribute.toString().c_str(); }
 
 TEST(AttributeClassTest, EveryConcreteClassIsCreatedByNameInItsDefaultState) {
@@ -73,6 +84,38 @@ TEST(AttributeClassTest, EveryConcreteClassIsCreatedByNameInItsDefaultState) {
     EXPECT_EQ(created->getClass(), type) << c.name;
     EXPECT_EQ(textOf(*created), "<undefined>") << c.name;
   }
+}
+
+TEST(AttributeClassTest, EveryConcreteClassRoundTripsThroughAStream) {
+  for (const ClassCase& c : kCreatableClasses) {
+    const std::unique_ptr<NBXAttribute> defined = create(c.name);
+    ASSERT_NE(defined, nullptr) << c.name;
+    defined->fromString(c.sample);
+    const std::unique_ptr<NBXAttribute> undefined = create(c.name);
+    for (const NBXAttribute* original : {defined.get(), undefined.get()}) {
+      const std::unique_ptr<NBXAttribute> read = throughStream(*original);
+      ASSERT_NE(read, nullptr) << c.name;
+      EXPECT_EQ(read->getClass(), original->getClass()) << c.name;
+      EXPECT_EQ(std::string(read->valueToString().c_str()),
+                std::string(original->valueToString().c_str()))
+          << c.name;
+      // The matrix alone is read back fully defined: its body has no defined state.
+      if (read->getClass() != NBXAttributeBoolMatrix16::staticClass()) {
+        EXPECT_TRUE(read->equals(*original)) << c.name;
+      }
+      EXPECT_EQ(hex(bodyOf(*read)), hex(bodyOf(*original))) << c.name;
+    }
+  }
+}
+
+TEST(AttributeClassTest, AnEnumerationInAStreamIsNotCreatedByName) {
+  NBXEnumDescriptor modes("Modes");
+  modes.addValue("ON", 1);
+  NBXPersistentOutputStreamBuffer out;
+  const NBXAttributeEnum on(&modes, 1);
+  out.writeObject(&on);
+  NBXPersistentInputStreamBuffer in(out.getBuffer());
+  EXPECT_EQ(failureOf([&] { delete in.readObject(); }), "Persistent read failed, Null pointer");
 }
 
 TEST(AttributeClassTest, AbstractAndEnumerationClassesAreNotCreatable) {
