@@ -48,8 +48,9 @@ public:
   virtual void read(void* destination, int count) = 0;
   // The number of bytes left to read.
   virtual int64_t getRemaining() const = 0;
-  // A new object of the class registered under className; only classes
-  // whose descriptors mark them persistent are constructed.
+  // A new object of the class registered under exactly className (a NUL
+  // included). Only classes whose descriptors descend from "NBXPersistent"
+  // or "NBXAttribute" are constructed; any other fails before construction.
   virtual NBXPersistent* createInstance(const NBXString& className);
 
   char readInt8();

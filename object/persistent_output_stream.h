@@ -13,9 +13,10 @@
 //   out.writeObject(action);
 //   send(out.getBuffer());
 //
-// A write that fails with NBXPersistentWriteException (an object with no
-// class name, an object that refers back to itself while it is written)
-// leaves a half-written item: the output must be discarded.
+// A write that fails with NBXPersistentWriteException (an object whose class
+// name is empty or longer than 65535 bytes, an object that refers back to
+// itself while it is written) leaves a half-written item: the output must be
+// discarded.
 //
 // One thread writes one stream.
 #ifndef OBJECT_PERSISTENT_OUTPUT_STREAM_H
