@@ -6,6 +6,7 @@
 #include "base/string.h"
 #include "object/persistent_input_stream_buffer.h"
 #include "object/persistent_output_stream_buffer.h"
+#include "tests/allocation_probe.h"
 #include "tests/object/stream_test_objects.h"
 
 #include <windows.h>
@@ -17,21 +18,6 @@
 #include <new>
 #include <vector>
 
-// Every heap allocation of the program, counted.
-static long long allocations = 0;
-
-void* operator new(size_t size) {
-  ++allocations;
-  if (void* memory = HeapAlloc(GetProcessHeap(), 0, size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept {
-  if (memory) HeapFree(GetProcessHeap(), 0, memory);
-}
-void operator delete[](void* memory) noexcept { operator delete(memory); }
-void operator delete(void* memory, size_t) noexcept { operator delete(memory); }
-void operator delete[](void* memory, size_t) noexcept { operator delete(memory); }
 
 namespace {
 
@@ -122,17 +108,17 @@ int main() {
   long long readAllocations = 0;
   size_t objectsRead = 0;
   for (int round = 0; round < kRounds; ++round) {
-    long long before = allocations;
+    long long before = AllocationProbe::count;
     const auto writeStart = Clock::now();
     payload = writePayload(source);
     bestWrite = std::min(bestWrite, Clock::now() - writeStart);
-    writeAllocations = allocations - before;
+    writeAllocations = AllocationProbe::count - before;
 
-    before = allocations;
+    before = AllocationProbe::count;
     const auto readStart = Clock::now();
     auto objects = readPayload(payload);
     bestRead = std::min(bestRead, Clock::now() - readStart);
-    readAllocations = allocations - before;
+    readAllocations = AllocationProbe::count - before;
     objectsRead = objects.size();
     objects.clear();
 

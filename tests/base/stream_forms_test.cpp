@@ -7,27 +7,17 @@
 #include "object/persistent_output_stream_buffer.h"
 #include "system/timestamp.h"
 
+#include "tests/stream_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes bytesOf(const NBXBuffer& buffer) {
-  return Bytes(buffer.getData(), buffer.getData() + buffer.getSize());
-}
-
-NBXBuffer bufferOf(const Bytes& bytes) {
-  return NBXBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
 template <class Value>
 Bytes writtenForm(const Value& value) {
-  NBXPersistentOutputStreamBuffer out;
-  value.write(out);
-  return bytesOf(out.getBuffer());
+  return written([&](NBXPersistentOutputStream& out) { value.write(out); });
 }
 
 TEST(StreamFormsTest, BufferIsSizeThenBinary) {

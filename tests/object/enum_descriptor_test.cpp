@@ -1,22 +1,13 @@
 #include "object/enum_descriptor.h"
 
 #include "object/enum_exception.h"
+#include "tests/object/attribute_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-template <class Action>
-std::string failureOf(Action action) {
-  try {
-    action();
-  } catch (const NBXException& e) {
-    return e.what();
-  }
-  return "no exception";
-}
 
 TEST(EnumDescriptorTest, AnIdMapsBackToItsFirstName) {
   NBXEnumDescriptor interpolation("Interpolation");

@@ -5,6 +5,8 @@
 #include "base/wstring.h"
 #include "object/persistent_exception.h"
 
+#include "tests/stream_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,22 +15,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes bytesOf(const NBXBuffer& buffer) {
-  return Bytes(buffer.getData(), buffer.getData() + buffer.getSize());
-}
-
-Bytes written(const std::function<void(NBXPersistentOutputStream&)>& write) {
-  NBXPersistentOutputStreamBuffer out;
-  write(out);
-  return bytesOf(out.getBuffer());
-}
-
-NBXBuffer bufferOf(const Bytes& bytes) {
-  return NBXBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
 
 // The detail of the read failure that read raises on bytes.
 std::string readFailure(const Bytes& bytes,

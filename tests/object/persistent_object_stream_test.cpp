@@ -8,6 +8,8 @@
 #include "object/persistent_exception.h"
 #include "tests/object/stream_test_objects.h"
 
+#include "tests/stream_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,22 +18,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes bytesOf(const NBXBuffer& buffer) {
-  return Bytes(buffer.getData(), buffer.getData() + buffer.getSize());
-}
-
-Bytes written(const std::function<void(NBXPersistentOutputStream&)>& write) {
-  NBXPersistentOutputStreamBuffer out;
-  write(out);
-  return bytesOf(out.getBuffer());
-}
-
-NBXBuffer bufferOf(const Bytes& bytes) {
-  return NBXBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
 
 Bytes concat(std::initializer_list<Bytes> pieces) {
   Bytes all;

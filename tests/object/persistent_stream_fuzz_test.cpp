@@ -10,7 +10,9 @@
 #include "base/wstring.h"
 #include "object/attribute.h"
 #include "system/timestamp.h"
+#include "tests/allocation_probe.h"
 #include "tests/object/stream_test_objects.h"
+#include "tests/stream_bytes.h"
 #include "tests/watchdog.h"
 
 #include <gtest/gtest.h>
@@ -20,25 +22,8 @@
 #include <new>
 #include <vector>
 
-// The largest single allocation since the last reset, for the whole program.
-static size_t largestAllocation = 0;
-
-void* operator new(size_t size) {
-  if (size > largestAllocation) largestAllocation = size;
-  if (void* memory = HeapAlloc(GetProcessHeap(), 0, size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept {
-  if (memory) HeapFree(GetProcessHeap(), 0, memory);
-}
-void operator delete[](void* memory) noexcept { operator delete(memory); }
-void operator delete(void* memory, size_t) noexcept { operator delete(memory); }
-void operator delete[](void* memory, size_t) noexcept { operator delete(memory); }
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 // Far above what any of the payloads here can justify, far below what a
 // forged count would ask for.
@@ -161,7 +146,7 @@ void readAnything(NBXPersistentInputStream& in, std::vector<std::unique_ptr<NBXP
 // Every cut of bytes, and each byte replaced by a few values that make
 // counts, lengths, references and type codes go wrong.
 std::vector<Bytes> corpusOf(const NBXBuffer& payload) {
-  const Bytes bytes(payload.getData(), payload.getData() + payload.getSize());
+  const Bytes bytes = bytesOf(payload);
   std::vector<Bytes> corpus;
   for (size_t length = 0; length < bytes.size(); ++length)
     corpus.emplace_back(bytes.begin(), bytes.begin() + length);
@@ -178,7 +163,7 @@ std::vector<Bytes> corpusOf(const NBXBuffer& payload) {
 void expectSafeRead(const Bytes& bytes,
                     void (*read)(NBXPersistentInputStream&, std::vector<std::unique_ptr<NBXPersistent>>&)) {
   const int live = TestCounted::live;
-  largestAllocation = 0;
+  AllocationProbe::largest = 0;
   {
     NBXPersistentInputStreamBuffer in(NBXBuffer(bytes.data(), static_cast<int32_t>(bytes.size())));
     std::vector<std::unique_ptr<NBXPersistent>> objects;
@@ -190,7 +175,7 @@ void expectSafeRead(const Bytes& bytes,
       ADD_FAILURE() << "an exception outside the NBXException family";
     }
   }
-  EXPECT_LT(largestAllocation, kAllocationLimit);
+  EXPECT_LT(AllocationProbe::largest, kAllocationLimit);
   EXPECT_EQ(TestCounted::live, live) << "objects leaked or deleted twice";
 }
 

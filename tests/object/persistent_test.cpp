@@ -6,22 +6,14 @@
 
 #include "base/buffer.h"
 
+#include "tests/stream_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes bytesOf(const NBXBuffer& buffer) {
-  return Bytes(buffer.getData(), buffer.getData() + buffer.getSize());
-}
-
-NBXBuffer bufferOf(const Bytes& bytes) {
-  return NBXBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
 
 TEST(PersistentTest, DescriptorIsTheRegisteredPersistentClass) {
   NBXPersistent object;

@@ -1,31 +1,13 @@
 #include "system/critical_section.h"
 
+#include "tests/lock_contender.h"
 #include "tests/watchdog.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A second thread that enters the section and signals when it got in.
-class Contender {
-public:
-  explicit Contender(NBXCriticalSection* section)
-      : entered_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-        thread_([this, section] {
-          NBXCriticalSectionLock hold(section);
-          SetEvent(entered_);
-        }) {}
-  ~Contender() {
-    thread_.join();
-    CloseHandle(entered_);
-  }
-
-  bool enteredWithin(DWORD ms) { return WaitForSingleObject(entered_, ms) == WAIT_OBJECT_0; }
-
-private:
-  HANDLE entered_;
-  HelperThread thread_;
-};
+using Contender = LockContender<NBXCriticalSectionLock, NBXCriticalSection>;
 
 TEST(CriticalSectionTest, NullLockDoesNothing) {
   NBXCriticalSectionLock hold(nullptr);

@@ -1,6 +1,7 @@
 #include "system/mutex.h"
 
 #include "tests/memory_log.h"
+#include "tests/lock_contender.h"
 #include "tests/watchdog.h"
 
 #include <gtest/gtest.h>
@@ -10,26 +11,7 @@
 
 namespace {
 
-// A second thread that takes the mutex and signals when it got it.
-class Contender {
-public:
-  explicit Contender(NBXMutex* mutex)
-      : entered_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-        thread_([this, mutex] {
-          NBXMutexLock hold(mutex);
-          SetEvent(entered_);
-        }) {}
-  ~Contender() {
-    thread_.join();
-    CloseHandle(entered_);
-  }
-
-  bool enteredWithin(DWORD ms) { return WaitForSingleObject(entered_, ms) == WAIT_OBJECT_0; }
-
-private:
-  HANDLE entered_;
-  HelperThread thread_;
-};
+using Contender = LockContender<NBXMutexLock, NBXMutex>;
 
 TEST(MutexTest, ExceptionTexts) {
   struct Case {

@@ -1,0 +1,29 @@
+// Test helpers for stream forms: a buffer's bytes as a vector, and back.
+#ifndef TESTS_STREAM_BYTES_H
+#define TESTS_STREAM_BYTES_H
+
+#include "base/buffer.h"
+#include "object/persistent_output_stream_buffer.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes bytesOf(const NBXBuffer& buffer) {
+  return Bytes(buffer.getData(), buffer.getData() + buffer.getSize());
+}
+
+inline NBXBuffer bufferOf(const Bytes& bytes) {
+  return NBXBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+// The bytes that write puts on a fresh output stream.
+inline Bytes written(const std::function<void(NBXPersistentOutputStream&)>& write) {
+  NBXPersistentOutputStreamBuffer out;
+  write(out);
+  return bytesOf(out.getBuffer());
+}
+
+#endif
