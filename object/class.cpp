@@ -1,5 +1,6 @@
 #include "object/class.h"
 
+#include "object/attribute.h"
 #include "object/class_ex.h"
 #include "object/class_registration.h"
 #include "object/constructor.h"
@@ -101,6 +102,10 @@ NBXDeclaredAttribute* NBXClass::getDeclaredAttribute(const NBXString& name) cons
     }
   }
   return nullptr;
+}
+
+void NBXClass::releaseArguments(int count, NBXObject** arguments) {
+  for (int i = 0; i < count; ++i) delete dynamic_cast<NBXAttribute*>(arguments[i]);
 }
 
 static const NBXClassRegistration registerClassClass(&NBXClass::staticClass);

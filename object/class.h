@@ -80,6 +80,11 @@ public:
   // inherit from base, or of all when base is null, its length stored in
   // count. Null, with count untouched, while nothing is registered.
   static NBXClass** getClasses(int* count, const NBXClass* base = nullptr);
+
+  // Destroys every argument that is an NBXAttribute, the values a caller made
+  // for a reflected call; other objects and null entries stay, and the
+  // entries are left as they are.
+  static void releaseArguments(int count, NBXObject** arguments);
 };
 
 #endif

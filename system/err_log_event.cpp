@@ -1,5 +1,8 @@
 #include "system/err_log_event.h"
 
+#include "object/persistent_input_stream.h"
+#include "object/persistent_output_stream.h"
+
 namespace {
 
 NBXString textOrEmpty(const char* text) { return text ? NBXString(text) : NBXString(); }
@@ -34,4 +37,23 @@ NBXErrLogEvent NBXErrLogEvent::deepCopy() const {
   copy.sourceFile_ = ownCopy(sourceFile_);
   copy.message_ = ownCopy(message_);
   return copy;
+}
+
+void NBXErrLogEvent::write(NBXPersistentOutputStream& out) const {
+  out.writeInt32(static_cast<int>(level_));
+  out.writeString(area_);
+  timestamp_.write(out);
+  out.writeString(sourceFile_);
+  out.writeInt32(line_);
+  out.writeString(message_);
+}
+
+void NBXErrLogEvent::read(NBXPersistentInputStream& in) {
+  const int level = in.readInt32();
+  area_ = in.readString();
+  timestamp_.read(in);
+  sourceFile_ = in.readString();
+  line_ = in.readInt32();
+  message_ = in.readString();
+  level_ = static_cast<NBXErrLogLevel>(level);
 }

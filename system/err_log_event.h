@@ -6,15 +6,26 @@
 //   event.setLocation("libNBX", nullptr, 0);
 //   event.setMessage(NBXString("connect failed"));
 //
+// It is a reflected object ("NBXErrLogEvent": six getters returning new
+// attributes) but not a persistent one: the server sends its reports as the
+// six fields written directly, with neither object-body marker nor class
+// name, so write and read are plain operations, never an object reference.
+//
 // Copies share their text buffers (copy on write); deepCopy gives texts of
-// their own. An event is used by one thread at a time.
+// their own. As with every NBXObject, a copy starts without destroy handlers
+// and without a mutex. An event is used by one thread at a time.
 #ifndef SYSTEM_ERR_LOG_EVENT_H
 #define SYSTEM_ERR_LOG_EVENT_H
 
 #include "base/string.h"
+#include "object/object.h"
 #include "system/timestamp.h"
 
 #include <cstdint>
+
+class NBXClassEx;
+class NBXPersistentInputStream;
+class NBXPersistentOutputStream;
 
 enum NBXErrLogLevel : uint32_t {
   NBX_ERRLOG_NONE = 0,
@@ -24,10 +35,14 @@ enum NBXErrLogLevel : uint32_t {
   NBX_ERRLOG_ERROR = 4,
 };
 
-class NBXErrLogEvent {
+class NBXErrLogEvent : public NBXObject {
 public:
   // Level ERROR, no area, no source location, empty message, the current time.
   NBXErrLogEvent();
+
+  // The "NBXErrLogEvent" descriptor.
+  const NBXClass* getClass() const override;
+  static NBXClass* staticClass();
 
   NBXErrLogLevel getLevel() const { return level_; }
   // "NONE", "DEBUG", "INFO", "WARNING", "ERROR", or "?" for any other value.
@@ -52,7 +67,18 @@ public:
 
   NBXErrLogEvent deepCopy() const;
 
+  // Level (int32), area (string), the timestamp's seven int32 items, source
+  // file (string), line (int32), message (string).
+  void write(NBXPersistentOutputStream& out) const;
+  // The same items; the level is stored last, once the message is read. A
+  // malformed payload fails with the stream's NBXPersistentReadException2
+  // and leaves the fields read before it stored. Values are not checked: an
+  // unknown level shows as "?", an impossible time as its numbers.
+  void read(NBXPersistentInputStream& in);
+
 private:
+  static NBXClassEx* defineClass();
+
   NBXErrLogLevel level_;
   NBXString area_;
   NBXTimestamp timestamp_;

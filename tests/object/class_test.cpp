@@ -1,4 +1,6 @@
 #include "object/class.h"
+#include "object/attribute_int32.h"
+#include "object/attribute_string.h"
 #include "object/class_ex.h"
 #include "object/class_registration.h"
 #include "object/constructor_ex.h"
@@ -433,6 +435,25 @@ TEST(ReflectionExceptionTest, ArgumentTypeTextNamesWhatIsGiven) {
     EXPECT_EQ(textOf(NBXInvalidArgumentTypeException(c.expected, c.received)), c.text);
   }
   EXPECT_EQ(textOf(NBXInvalidArgumentTypeException()), "Invalid argument type");
+}
+
+void markDestroyed(void*, uint64_t flag) { *reinterpret_cast<bool*>(flag) = true; }
+
+TEST(ReleaseArgumentsTest, DestroysOnlyAttributes) {
+  bool destroyed[3] = {false, false, false};
+  NBXObject* arguments[] = {new NBXAttributeInt32(1), nullptr, new NBXAttributeString(),
+                            new TestNumber(4)};
+  std::unique_ptr<TestNumber> keptNumber(static_cast<TestNumber*>(arguments[3]));
+  NBXObject* watched[] = {arguments[0], arguments[2], arguments[3]};
+  for (int i = 0; i < 3; ++i) {
+    watched[i]->addDestroyHandler(&markDestroyed, reinterpret_cast<uint64_t>(&destroyed[i]));
+  }
+  NBXClass::releaseArguments(4, arguments);
+  EXPECT_TRUE(destroyed[0]);
+  EXPECT_TRUE(destroyed[1]);
+  EXPECT_FALSE(destroyed[2]);
+  keptNumber.reset();
+  EXPECT_TRUE(destroyed[2]);
 }
 
 TEST(ModifiersTest, BitTests) {

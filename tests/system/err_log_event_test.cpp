@@ -1,0 +1,174 @@
+#include "system/err_log_event.h"
+
+#include "object/attribute.h"
+#include "object/attribute_int32.h"
+#include "object/attribute_string.h"
+#include "object/class.h"
+#include "object/method.h"
+#include "object/persistent.h"
+#include "object/reflection_exception.h"
+#include "tests/object/attribute_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+NBXErrLogEvent sample() {
+  NBXErrLogEvent e;
+  e.setLevel(NBX_ERRLOG_WARNING);
+  e.setLocation("ab", "f", 7);
+  NBXTimestamp stamp;
+  stamp.fromString("24.12.2020 12:30:45.5");
+  e.setTimestamp(stamp);
+  e.setMessage(NBXString("m"));
+  return e;
+}
+
+// sample() as a packet payload: int32 items (DA 05), string items (DA 0B,
+// UTF-16 units), no marker and no class name anywhere.
+const char* const kSampleBytes =
+    "DA 05 00 00 00 03 "                    // level WARNING
+    "DA 0B 00 00 00 02 00 61 00 62 "        // area "ab"
+    "DA 05 00 00 00 18 DA 05 00 00 00 0C "  // day 24, month 12
+    "DA 05 00 00 07 E4 DA 05 00 00 00 0C "  // year 2020, hour 12
+    "DA 05 00 00 00 1E DA 05 00 00 00 2D "  // minute 30, second 45
+    "DA 05 00 00 00 05 "                    // nanoseconds 5
+    "DA 0B 00 00 00 01 00 66 "              // source file "f"
+    "DA 05 00 00 00 07 "                    // line 7
+    "DA 0B 00 00 00 01 00 6D";              // message "m"
+
+NBXBuffer written(const NBXErrLogEvent& e) {
+  NBXPersistentOutputStreamBuffer out;
+  e.write(out);
+  return out.getBuffer();
+}
+
+NBXBuffer firstBytes(const NBXBuffer& buffer, uint64_t count) {
+  NBXBuffer cut;
+  for (uint64_t i = 0; i < count; ++i) cut.append(buffer.getData()[i]);
+  return cut;
+}
+
+}  // namespace
+
+TEST(ErrLogEventStreamTest, WritesTheSixFieldsAndReadsThemBack) {
+  const NBXBuffer payload = written(sample());
+  EXPECT_EQ(hex(payload), kSampleBytes);
+
+  NBXPersistentInputStreamBuffer in(payload);
+  NBXErrLogEvent read;
+  read.read(in);
+  EXPECT_EQ(in.getRemaining(), 0);
+  EXPECT_TRUE(read == sample());
+  EXPECT_EQ(read.getLevel(), NBX_ERRLOG_WARNING);
+  EXPECT_EQ(read.getTimestamp(), sample().getTimestamp());
+}
+
+TEST(ErrLogEventStreamTest, EveryTruncatedPayloadFails) {
+  const NBXBuffer payload = written(sample());
+  for (uint64_t length = 0; length < payload.getSize(); ++length) {
+    NBXPersistentInputStreamBuffer in(firstBytes(payload, length));
+    NBXErrLogEvent read;
+    EXPECT_THROW(read.read(in), NBXPersistentReadException) << length;
+    // The level is the last field stored.
+    EXPECT_EQ(read.getLevel(), NBX_ERRLOG_ERROR) << length;
+  }
+}
+
+TEST(ErrLogEventStreamTest, MalformedItemsFail) {
+  const struct {
+    const char* what;
+    NBXBuffer payload;
+  } cases[] = {
+      {"level as a string", bytesOf({0xDA, 0x0B, 0, 0, 0, 0})},
+      {"area longer than the payload", bytesOf({0xDA, 0x05, 0, 0, 0, 1, 0xDA, 0x0B, 0x7F, 0xFF,
+                                                0xFF, 0xFF, 0, 0x61})},
+      {"area as an object", bytesOf({0xDA, 0x05, 0, 0, 0, 1, 0xDA, 0x0C, 0, 0, 0, 0})},
+  };
+  for (const auto& c : cases) {
+    NBXPersistentInputStreamBuffer in(c.payload);
+    NBXErrLogEvent read;
+    EXPECT_THROW(read.read(in), NBXPersistentReadException) << c.what;
+  }
+}
+
+TEST(ErrLogEventStreamTest, ValuesOutOfRangeAreKept) {
+  NBXPersistentOutputStreamBuffer out;
+  out.writeInt32(-1);
+  out.writeString(NBXString("ab"));
+  for (int field : {99, 0, -5, 77, 0, 0, 0}) out.writeInt32(field);
+  out.writeString(NBXString("f"));
+  out.writeInt32(-7);
+  out.writeString(NBXString("m"));
+
+  NBXPersistentInputStreamBuffer in(out.getBuffer());
+  NBXErrLogEvent read;
+  read.read(in);
+  EXPECT_STREQ(read.getTypeString(), "?");
+  EXPECT_EQ(std::string(read.getTimeString().c_str()), "99.00.-5 77:00:00");
+  EXPECT_EQ(read.getSourceLineNumber(), -7);
+}
+
+TEST(ErrLogEventClassTest, Descriptor) {
+  NBXClass* type = NBXErrLogEvent::staticClass();
+  EXPECT_EQ(NBXClass::forName("NBXErrLogEvent"), type);
+  EXPECT_EQ(NBXErrLogEvent().getClass(), type);
+  EXPECT_EQ(type->getModifiers(), 1u);
+  EXPECT_EQ(type->getSuperclassCount(), 0);
+  EXPECT_EQ(type->getConstructorCount(), 0);
+  EXPECT_EQ(type->newInstance(), nullptr);
+  EXPECT_TRUE(type->inheritsFrom(NBXObject::staticClass()));
+  EXPECT_FALSE(type->inheritsFrom(NBXPersistent::staticClass()));
+}
+
+TEST(ErrLogEventClassTest, GettersReturnNewAttributes) {
+  NBXErrLogEvent e = sample();
+  const struct {
+    const char* name;
+    NBXClass* returnType;
+    std::string value;
+  } methods[] = {
+      {"getTypeString", NBXAttributeString::staticClass(), "WARNING"},
+      {"getArea", NBXAttributeString::staticClass(), "ab"},
+      {"getTimeString", NBXAttributeString::staticClass(), "24.12.2020 12:30:45.5"},
+      {"getSourceFileName", NBXAttributeString::staticClass(), "f"},
+      {"getSourceLineNumber", NBXAttributeInt32::staticClass(), "7"},
+      {"getMessage", NBXAttributeString::staticClass(), "m"},
+  };
+  const NBXClass* type = NBXErrLogEvent::staticClass();
+  ASSERT_EQ(type->getMethodCount(), 6);
+  for (int i = 0; i < 6; ++i) {
+    const auto& expected = methods[i];
+    const NBXMethod* method = type->getMethod(i);
+    EXPECT_EQ(std::string(method->getName().c_str()), expected.name);
+    EXPECT_EQ(method->getModifiers(), 8u) << expected.name;
+    EXPECT_EQ(method->getArgumentCount(), 0) << expected.name;
+    EXPECT_EQ(method->getReturnType(), expected.returnType) << expected.name;
+
+    std::unique_ptr<NBXObject> result(method->invoke(&e, 0, nullptr));
+    auto* attribute = dynamic_cast<NBXAttribute*>(result.get());
+    ASSERT_NE(attribute, nullptr) << expected.name;
+    EXPECT_EQ(attribute->getClass(), expected.returnType) << expected.name;
+    EXPECT_TRUE(attribute->isDefined()) << expected.name;
+    EXPECT_EQ(std::string(attribute->valueToString().c_str()), expected.value) << expected.name;
+  }
+}
+
+TEST(ErrLogEventClassTest, InvokersRefuseArgumentsAndOtherTargets) {
+  NBXErrLogEvent e;
+  NBXAttributeString notAnEvent(NBXString("x"));
+  NBXObject* arguments[] = {&notAnEvent};
+  const NBXClass* type = NBXErrLogEvent::staticClass();
+  for (int i = 0; i < type->getMethodCount(); ++i) {
+    const NBXMethod* method = type->getMethod(i);
+    SCOPED_TRACE(method->getName().c_str());
+    EXPECT_THROW(method->invoke(&e, 1, arguments), NBXInvalidArgumentCountException);
+    // The count is examined before the target.
+    EXPECT_THROW(method->invoke(&notAnEvent, 1, arguments), NBXInvalidArgumentCountException);
+    EXPECT_THROW(method->invoke(&notAnEvent, 0, nullptr), NBXInvalidArgumentTypeException);
+    EXPECT_THROW(method->invoke(nullptr, 0, nullptr), NBXInvalidArgumentTypeException);
+  }
+}
