@@ -6,8 +6,10 @@
 #include "object/class.h"
 #include "object/method.h"
 #include "object/persistent.h"
+#include "object/persistent_exception.h"
+#include "object/persistent_input_stream_buffer.h"
 #include "object/reflection_exception.h"
-#include "tests/object/attribute_test_support.h"
+#include "tests/stream_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,36 +31,28 @@ NBXErrLogEvent sample() {
 
 // sample() as a packet payload: int32 items (DA 05), string items (DA 0B,
 // UTF-16 units), no marker and no class name anywhere.
-const char* const kSampleBytes =
-    "DA 05 00 00 00 03 "                    // level WARNING
-    "DA 0B 00 00 00 02 00 61 00 62 "        // area "ab"
-    "DA 05 00 00 00 18 DA 05 00 00 00 0C "  // day 24, month 12
-    "DA 05 00 00 07 E4 DA 05 00 00 00 0C "  // year 2020, hour 12
-    "DA 05 00 00 00 1E DA 05 00 00 00 2D "  // minute 30, second 45
-    "DA 05 00 00 00 05 "                    // nanoseconds 5
-    "DA 0B 00 00 00 01 00 66 "              // source file "f"
-    "DA 05 00 00 00 07 "                    // line 7
-    "DA 0B 00 00 00 01 00 6D";              // message "m"
+const Bytes kSampleBytes = {
+    0xDA, 0x05, 0, 0, 0, 3,                               // level WARNING
+    0xDA, 0x0B, 0, 0, 0, 2, 0, 'a', 0, 'b',               // area "ab"
+    0xDA, 0x05, 0, 0, 0, 24, 0xDA, 0x05, 0, 0, 0, 12,     // day, month
+    0xDA, 0x05, 0, 0, 0x07, 0xE4,                         // year 2020
+    0xDA, 0x05, 0, 0, 0, 12, 0xDA, 0x05, 0, 0, 0, 30,     // hour, minute
+    0xDA, 0x05, 0, 0, 0, 45, 0xDA, 0x05, 0, 0, 0, 5,      // second, nanoseconds
+    0xDA, 0x0B, 0, 0, 0, 1, 0, 'f',                       // source file "f"
+    0xDA, 0x05, 0, 0, 0, 7,                               // line 7
+    0xDA, 0x0B, 0, 0, 0, 1, 0, 'm',                       // message "m"
+};
 
-NBXBuffer written(const NBXErrLogEvent& e) {
-  NBXPersistentOutputStreamBuffer out;
-  e.write(out);
-  return out.getBuffer();
-}
-
-NBXBuffer firstBytes(const NBXBuffer& buffer, uint64_t count) {
-  NBXBuffer cut;
-  for (uint64_t i = 0; i < count; ++i) cut.append(buffer.getData()[i]);
-  return cut;
+Bytes payloadOf(const NBXErrLogEvent& e) {
+  return written([&](NBXPersistentOutputStream& out) { e.write(out); });
 }
 
 }  // namespace
 
 TEST(ErrLogEventStreamTest, WritesTheSixFieldsAndReadsThemBack) {
-  const NBXBuffer payload = written(sample());
-  EXPECT_EQ(hex(payload), kSampleBytes);
+  EXPECT_EQ(payloadOf(sample()), kSampleBytes);
 
-  NBXPersistentInputStreamBuffer in(payload);
+  NBXPersistentInputStreamBuffer in(bufferOf(kSampleBytes));
   NBXErrLogEvent read;
   read.read(in);
   EXPECT_EQ(in.getRemaining(), 0);
@@ -68,9 +62,9 @@ TEST(ErrLogEventStreamTest, WritesTheSixFieldsAndReadsThemBack) {
 }
 
 TEST(ErrLogEventStreamTest, EveryTruncatedPayloadFails) {
-  const NBXBuffer payload = written(sample());
-  for (uint64_t length = 0; length < payload.getSize(); ++length) {
-    NBXPersistentInputStreamBuffer in(firstBytes(payload, length));
+  for (size_t length = 0; length < kSampleBytes.size(); ++length) {
+    NBXPersistentInputStreamBuffer in(
+        bufferOf(Bytes(kSampleBytes.begin(), kSampleBytes.begin() + length)));
     NBXErrLogEvent read;
     EXPECT_THROW(read.read(in), NBXPersistentReadException) << length;
     // The level is the last field stored.
@@ -81,30 +75,31 @@ TEST(ErrLogEventStreamTest, EveryTruncatedPayloadFails) {
 TEST(ErrLogEventStreamTest, MalformedItemsFail) {
   const struct {
     const char* what;
-    NBXBuffer payload;
+    Bytes payload;
   } cases[] = {
-      {"level as a string", bytesOf({0xDA, 0x0B, 0, 0, 0, 0})},
-      {"area longer than the payload", bytesOf({0xDA, 0x05, 0, 0, 0, 1, 0xDA, 0x0B, 0x7F, 0xFF,
-                                                0xFF, 0xFF, 0, 0x61})},
-      {"area as an object", bytesOf({0xDA, 0x05, 0, 0, 0, 1, 0xDA, 0x0C, 0, 0, 0, 0})},
+      {"level as a string", {0xDA, 0x0B, 0, 0, 0, 0}},
+      {"area longer than the payload",
+       {0xDA, 0x05, 0, 0, 0, 1, 0xDA, 0x0B, 0x7F, 0xFF, 0xFF, 0xFF, 0, 'a'}},
+      {"area as an object", {0xDA, 0x05, 0, 0, 0, 1, 0xDA, 0x0C, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
-    NBXPersistentInputStreamBuffer in(c.payload);
+    NBXPersistentInputStreamBuffer in(bufferOf(c.payload));
     NBXErrLogEvent read;
     EXPECT_THROW(read.read(in), NBXPersistentReadException) << c.what;
   }
 }
 
 TEST(ErrLogEventStreamTest, ValuesOutOfRangeAreKept) {
-  NBXPersistentOutputStreamBuffer out;
-  out.writeInt32(-1);
-  out.writeString(NBXString("ab"));
-  for (int field : {99, 0, -5, 77, 0, 0, 0}) out.writeInt32(field);
-  out.writeString(NBXString("f"));
-  out.writeInt32(-7);
-  out.writeString(NBXString("m"));
+  const Bytes payload = written([](NBXPersistentOutputStream& out) {
+    out.writeInt32(-1);
+    out.writeString(NBXString("ab"));
+    for (int field : {99, 0, -5, 77, 0, 0, 0}) out.writeInt32(field);
+    out.writeString(NBXString("f"));
+    out.writeInt32(-7);
+    out.writeString(NBXString("m"));
+  });
 
-  NBXPersistentInputStreamBuffer in(out.getBuffer());
+  NBXPersistentInputStreamBuffer in(bufferOf(payload));
   NBXErrLogEvent read;
   read.read(in);
   EXPECT_STREQ(read.getTypeString(), "?");
