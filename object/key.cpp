@@ -38,7 +38,8 @@ NBXKey& NBXKey::operator=(const NBXKey& other) {
 
 void NBXKey::appendRaw(const uint8_t* bytes, uint32_t count) {
   const uint32_t inlineCount = length_ < kInlineSize ? std::min(count, kInlineSize - length_) : 0;
-  std::memcpy(inline_ + length_, bytes, inlineCount);
+  // Past the 32nd byte inline_ + length_ points beyond the array.
+  if (inlineCount > 0) std::memcpy(inline_ + length_, bytes, inlineCount);
   const uint32_t overflowCount = count - inlineCount;
   if (overflowCount > 0) {
     const size_t needed = overflow_.size() + overflowCount;
