@@ -18,6 +18,7 @@
 #include "base/exception.h"
 
 #include <new>
+#include <type_traits>
 
 class NBXPtrBlock {
 public:
@@ -58,7 +59,8 @@ public:
 
   NBXPtr(const NBXPtr& other) : target_(other.target_), block_(other.block_) { block_->addRef(); }
 
-  template <class U>
+  // Only towards a base: a downcast must go through dynamicCast.
+  template <class U, class = std::enable_if_t<std::is_convertible<U*, T*>::value>>
   NBXPtr(const NBXPtr<U>& other) : NBXPtr(static_cast<T*>(other.target_), other.block_) {}
 
   ~NBXPtr() { block_->release(); }

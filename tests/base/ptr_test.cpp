@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -33,11 +34,13 @@ TEST(AtomicTest, Operations) {
 TEST(PtrTest, LastCopyDeletesTheTarget) {
   int deaths = 0;
   auto* first = new NBXPtr<Tracked>(new Tracked(&deaths));
-  NBXPtr<Tracked> second(*first);
-  EXPECT_EQ(second.getShareCount(), 2);
+  auto* second = new NBXPtr<Tracked>(*first);
+  EXPECT_EQ(second->getShareCount(), 2);
   delete first;
   EXPECT_EQ(deaths, 0);
-  EXPECT_EQ(second.getShareCount(), 1);
+  EXPECT_EQ(second->getShareCount(), 1);
+  delete second;
+  EXPECT_EQ(deaths, 1);
 }
 
 TEST(PtrTest, NonOwningLeavesTheTarget) {
@@ -75,6 +78,10 @@ TEST(PtrTest, NullPointersOwnABlock) {
   EXPECT_THROW(null->deaths, NBXNullPointerException);
   EXPECT_THROW(*null, NBXNullPointerException);
 }
+
+// Converting towards a base is implicit; a downcast has only dynamicCast.
+static_assert(std::is_convertible<NBXPtr<Derived>, NBXPtr<Tracked>>::value, "upcast");
+static_assert(!std::is_convertible<NBXPtr<Tracked>, NBXPtr<Derived>>::value, "no downcast");
 
 TEST(PtrTest, DynamicCast) {
   int deaths = 0;
