@@ -116,10 +116,13 @@ double NBXString::parseDouble(const char* text, const char** end) {
       exponent += negativeExponent ? -written : written;
     }
 
-    int64_t magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude > kMaxDecimalExponent) magnitude = kMaxDecimalExponent;
-    double power = powerOfTen(magnitude);
-    value = exponent < 0 ? value / power : value * power;
+    // A zero mantissa stays zero: times an infinite power it would be NaN.
+    if (value != 0.0) {
+      int64_t magnitude = exponent < 0 ? -exponent : exponent;
+      if (magnitude > kMaxDecimalExponent) magnitude = kMaxDecimalExponent;
+      double power = powerOfTen(magnitude);
+      value = exponent < 0 ? value / power : value * power;
+    }
   }
 
   if (end) *end = p;

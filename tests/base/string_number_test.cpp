@@ -55,6 +55,14 @@ TEST(StringNumberTest, ParseDoubleOfASignAloneIsZero) {
   EXPECT_EQ(end, text);
 }
 
+TEST(StringNumberTest, ParseDoubleOfZeroWithAHugeExponentIsZero) {
+  for (const char* text : {"0e600", "0.000e99999", "-0e400"}) {
+    double value = NBXString::parseDouble(text);
+    EXPECT_EQ(value, 0.0) << text;
+    EXPECT_EQ(std::signbit(value), text[0] == '-') << text;
+  }
+}
+
 TEST(StringNumberTest, ParseDoubleKeepsEighteenDigits) {
   const char* text = "1234567890123456789012345";
   const char* end = nullptr;
