@@ -134,6 +134,7 @@ NBXString operator+(const NBXString& first, const char* second) {
 
 NBXString operator+(const char* first, const NBXString& second) {
   int32_t firstLength = static_cast<int32_t>(Storage::lengthOf(first));
+  if (firstLength == 0) return second;
   if (second.isEmpty()) return NBXString(first, firstLength);
   return NBXString(first, firstLength, second.c_str(), second.length());
 }

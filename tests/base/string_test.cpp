@@ -138,6 +138,7 @@ TEST(StringTest, Concatenation) {
   NBXString long1 = ofLength(25);
   NBXString sum = long1 + "";
   EXPECT_EQ(sum.getShareCount(), 2);  // the empty piece gives a copy
+  EXPECT_EQ(("" + long1).getShareCount(), 3);
   EXPECT_EQ(NBXString("ab") + NBXString("cd"), "abcd");
   EXPECT_EQ("ab" + NBXString("cd"), "abcd");
   EXPECT_EQ(NBXString() + "cd", "cd");
