@@ -50,11 +50,7 @@ NBXErrLog::NBXErrLog(std::ostream* stream) {
 
 NBXErrLog::~NBXErrLog() {
   for (NBXErrLogBackend* backend : backends_) delete backend;
-  {
-    NBXCriticalSectionLock lock(&streamLock());
-    delete static_cast<NBXErrLogStream*>(threadStreams_.get());
-    threadStreams_.set(nullptr);
-  }
+  delete detachThreadStream();
   NBXErrLog* self = this;
   g_current.compare_exchange_strong(self, nullptr);
 }
@@ -79,13 +75,16 @@ void NBXErrLog::releaseThreadStream() {
   NBXErrLog* module = g_current;
   if (!module) module = g_fallback;
   if (!module) return;
-  NBXErrLogStream* stream;
-  {
-    NBXCriticalSectionLock lock(&streamLock());
-    stream = static_cast<NBXErrLogStream*>(module->threadStreams_.get());
-    module->threadStreams_.set(nullptr);
-  }
-  delete stream;
+  delete module->detachThreadStream();
+}
+
+// The caller deletes the stream once the stream lock is released: the lock
+// guards the slot only, and a dying report takes the destroy-handler lock.
+NBXErrLogStream* NBXErrLog::detachThreadStream() {
+  NBXCriticalSectionLock lock(&streamLock());
+  auto* stream = static_cast<NBXErrLogStream*>(threadStreams_.get());
+  threadStreams_.set(nullptr);
+  return stream;
 }
 
 void NBXErrLog::printf(const char* sourceFile, int line, const char* format, ...) {

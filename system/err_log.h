@@ -122,6 +122,8 @@ private:
 
   std::ostream& startText(NBXErrLogLevel level);
   NBXErrLogStream& threadStream();
+  // Takes the calling thread's stream out of its slot; null when it has none.
+  NBXErrLogStream* detachThreadStream();
   void rotateFile(const NBXWString& directory, const NBXWString& baseName);
 
   std::vector<NBXErrLogBackend*> backends_;

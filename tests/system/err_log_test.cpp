@@ -178,6 +178,14 @@ TEST_F(ErrLogTest, FrequentRepeatsAreSuppressedAfterANote) {
   EXPECT_EQ(messages()[10], kNote);
 }
 
+TEST_F(ErrLogTest, UnsuppressedReportsBypassTheRepeatTable) {
+  for (int i = 0; i < 7; ++i) module_->reportUnsuppressed(event(NBX_ERRLOG_ERROR, "", "", 0, "m"));
+  EXPECT_EQ(messages(), std::vector<std::string>(7, "m"));
+  // Nothing was counted: the filtered path starts from its first occurrence.
+  for (int i = 0; i < 4; ++i) module_->report(event(NBX_ERRLOG_ERROR, "", "", 0, "m"));
+  EXPECT_EQ(written(), 11u);
+}
+
 TEST_F(ErrLogTest, EveryOccurrenceRenewsTheSuppression) {
   for (int i = 0; i < 5; ++i) error("again");
   const size_t afterBurst = written();
@@ -506,6 +514,28 @@ TEST_F(ErrLogFileTest, AFullFileIsMovedAside) {
   EXPECT_EQ(NBXFile(folder_.at(L"Valmora6.2.txt").c_str()).getSize(), NBXErrLog::kRotateSize);
   EXPECT_EQ(NBXFile(folder_.at(L"Valmora6.1.txt").c_str()).getSize(), 10);
   EXPECT_EQ(readFile(folder_.at(L"Valmora6.txt")).rfind("---------- START Valmora6", 0), 0u);
+}
+
+TEST_F(ErrLogFileTest, AFullFileThatCannotMoveIsAppendedTo) {
+  folder_.makeFile(L"Valmora6.txt", NBXErrLog::kRotateSize);
+  // Held open without delete sharing: the file can be written but not renamed.
+  HANDLE holder = CreateFileW(folder_.at(L"Valmora6.txt").c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  CerrCapture captured;
+  NBXErrLog* module = new NBXErrLog("Valmora6", false);
+  module->openFile(folder_.path().c_str());
+  CloseHandle(holder);
+  std::string expected = "Can't rename old log file to " +
+                         std::string(NBXWString(folder_.at(L"Valmora6.1.txt").c_str())
+                                         .toString()
+                                         .c_str()) +
+                         ": ";
+  EXPECT_EQ(captured.text().rfind(expected, 0), 0u) << captured.text();
+  EXPECT_FALSE(folder_.exists(L"Valmora6.1.txt"));
+  EXPECT_EQ(module->getBackendCount(), 1);
+  EXPECT_GT(NBXFile(folder_.at(L"Valmora6.txt").c_str()).getSize(), NBXErrLog::kRotateSize);
 }
 
 TEST_F(ErrLogFileTest, AFileJustBelowTheLimitIsAppendedTo) {
