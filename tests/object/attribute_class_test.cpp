@@ -23,27 +23,70 @@ struct ClassCase {
   const char* name;
   bool primitive;
   const char* sample;  // a text that defines a value
+  const char* key;     // the key of the sample's value, as hex
+  const char* body;    // its stream body, as hex
 };
 
 const ClassCase kCreatableClasses[] = {
-    {"NBXAttributeBool", true, "True"},
-    {"NBXAttributeBoolMatrix16", false, "2_1 1_2"},
-    {"NBXAttributeBuffer", false, "abc"},
-    {"NBXAttributeColor", false, "[0.5, , 1, 1]"},
-    {"NBXAttributeDate", false, "24.12.2020"},
-    {"NBXAttributeDouble", true, "2.5"},
-    {"NBXAttributeFloat", true, "1.5"},
-    {"NBXAttributeInt32", true, "-7"},
-    {"NBXAttributeInt64", true, "9000000000"},
-    {"NBXAttributeString", true, "text"},
-    {"NBXAttributeTime", false, "12:30:45"},
-    {"NBXAttributeTimestamp", false, "24.12.2020 12:30:45.5"},
-    {"NBXAttributeVec2f", false, "[1, 2]"},
-    {"NBXAttributeVec2s", false, "[3, -4]"},
-    {"NBXAttributeVec3f", false, "[1, , 3]"},
-    {"NBXAttributeVec4f", false, "[1, 2, 3, 4]"},
-    {"NBXAttributeVecNf", false, "[1, 2, 3]"},
-    {"NBXAttributeWString", false, "wide"},
+    {"NBXAttributeBool", true, "True",
+     "54",
+     "DA 0F DA 02 01 DA 02 01"},
+    {"NBXAttributeBoolMatrix16", false, "2_1 1_2",
+     "42 6F 6F 6C 4D 61 74 72 69 78 31 36",
+     // The size 16, then the 16 value words: 2_1 is bit 1 of word 1, 1_2 bit 0 of word 2.
+     "DA 0F DA 05 00 00 00 10 DA 05 00 00 00 02 DA 05 00 00 00 01"
+     " DA 05 00 00 00 00 DA 05 00 00 00 00 DA 05 00 00 00 00 DA 05 00 00 00 00 DA 05 00 00 00 00"
+     " DA 05 00 00 00 00 DA 05 00 00 00 00 DA 05 00 00 00 00 DA 05 00 00 00 00 DA 05 00 00 00 00"
+     " DA 05 00 00 00 00 DA 05 00 00 00 00 DA 05 00 00 00 00 DA 05 00 00 00 00"},
+    {"NBXAttributeBuffer", false, "abc",
+     "42 75 66 66 65 72",
+     "DA 0F DA 02 01 DA 0D 00 00 00 03 61 62 63"},
+    {"NBXAttributeColor", false, "[0.5, , 1, 1]",
+     "43 9C 00 00 00 3F 9C 00 00 00 00 9C 00 00 80 3F 9C 00 00 80 3F",
+     "DA 0F DA 06 00 00 00 0D DA 09 3F 00 00 00 DA 09 00 00 00 00 DA 09 3F 80 00 00 DA 09 3F 80 00 00"},
+    {"NBXAttributeDate", false, "24.12.2020",
+     "44 61 74 65 9C 32 34 2E 31 32 2E 32 30 32 30",
+     "DA 0F DA 02 01 DA 0B 00 00 00 0A 00 32 00 34 00 2E 00 31 00 32 00 2E 00 32 00 30 00 32 00 30"},
+    {"NBXAttributeDouble", true, "2.5",
+     "44 6F 75 62 6C 65 9C 32 2E 35 30 30 30 30 30",
+     "DA 0F DA 02 01 DA 0A 40 04 00 00 00 00 00 00"},
+    {"NBXAttributeFloat", true, "1.5",
+     "46 9C 00 00 C0 3F",
+     "DA 0F DA 02 01 DA 09 3F C0 00 00"},
+    {"NBXAttributeInt32", true, "-7",
+     "49 33 32 9C F9 FF FF FF",
+     "DA 0F DA 02 01 DA 05 FF FF FF F9"},
+    {"NBXAttributeInt64", true, "9000000000",
+     "41 49 36 34 3A 39 30 30 30 30 30 30 30 30 30",
+     "DA 0F DA 02 01 DA 07 00 00 00 02 18 71 1A 00"},
+    {"NBXAttributeString", true, "text",
+     "74 65 78 74",
+     "DA 0F DA 02 01 DA 0B 00 00 00 04 00 74 00 65 00 78 00 74"},
+    {"NBXAttributeTime", false, "12:30:45",
+     "54 69 6D 65 9C 31 32 3A 33 30 3A 34 35",
+     "DA 0F DA 02 01 DA 0B 00 00 00 08 00 31 00 32 00 3A 00 33 00 30 00 3A 00 34 00 35"},
+    {"NBXAttributeTimestamp", false, "24.12.2020 12:30:45.5",
+     "54 69 6D 65 73 74 61 6D 70 9C 32 34 2E 31 32 2E 32 30 32 30 20 31 32 3A 33 30 3A 34 35 2E 35",
+     "DA 0F DA 02 01 DA 0B 00 00 00 15 00 32 00 34 00 2E 00 31 00 32 00 2E 00 32 00 30 00 32 00 30 00 20 00 31 00 32 00 3A 00 33 00 30 00 3A 00 34 00 35 00 2E 00 35"},
+    {"NBXAttributeVec2f", false, "[1, 2]",
+     "32 66 9C 00 00 80 3F 9C 00 00 00 40",
+     "DA 0F DA 06 00 00 00 03 DA 09 3F 80 00 00 DA 09 40 00 00 00"},
+    {"NBXAttributeVec2s", false, "[3, -4]",
+     // A channel takes its value plus 0.001, truncated: -4 gives -3.
+     "32 73 9C 03 00 00 00 9C FD FF FF FF",
+     "DA 0F DA 06 00 00 00 03 DA 05 00 00 00 03 DA 05 FF FF FF FD"},
+    {"NBXAttributeVec3f", false, "[1, , 3]",
+     "33 66 9C 00 00 80 3F 9C 00 00 00 00 9C 00 00 40 40",
+     "DA 0F DA 06 00 00 00 05 DA 09 3F 80 00 00 DA 09 00 00 00 00 DA 09 40 40 00 00"},
+    {"NBXAttributeVec4f", false, "[1, 2, 3, 4]",
+     "34 66 9C 00 00 80 3F 9C 00 00 00 40 9C 00 00 40 40 9C 00 00 80 40",
+     "DA 0F DA 06 00 00 00 0F DA 09 3F 80 00 00 DA 09 40 00 00 00 DA 09 40 40 00 00 DA 09 40 80 00 00"},
+    {"NBXAttributeVecNf", false, "[1, 2, 3]",
+     "4E 66 9C 03 00 00 00 9C 00 00 80 3F 9C 00 00 00 40 9C 00 00 40 40",
+     "DA 0F DA 06 00 00 00 07 DA 06 00 00 00 03 DA 09 3F 80 00 00 DA 09 40 00 00 00 DA 09 40 40 00 00"},
+    {"NBXAttributeWString", false, "wide",
+     "77 00 69 00 64 00 65 00",
+     "DA 0F DA 02 01 DA 0E 00 00 00 04 00 77 00 69 00 64 00 65"},
 };
 
 std::unique_ptr<NBXAttribute> create(const char* name) {
@@ -105,6 +148,16 @@ TEST(AttributeClassTest, EveryConcreteClassRoundTripsThroughAStream) {
       }
       EXPECT_EQ(hex(bodyOf(*read)), hex(bodyOf(*original))) << c.name;
     }
+  }
+}
+
+TEST(AttributeClassTest, EveryConcreteClassGivesItsKeyAndBodyBytes) {
+  for (const ClassCase& c : kCreatableClasses) {
+    const std::unique_ptr<NBXAttribute> attribute = create(c.name);
+    ASSERT_NE(attribute, nullptr) << c.name;
+    attribute->fromString(c.sample);
+    EXPECT_EQ(keyHex(attribute->getKey()), c.key) << c.name;
+    EXPECT_EQ(hex(bodyOf(*attribute)), c.body) << c.name;
   }
 }
 

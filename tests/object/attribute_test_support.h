@@ -46,6 +46,17 @@ inline std::string hex(const NBXBuffer& buffer) {
   return text;
 }
 
+// The key's bytes as hex, the bytes that print hides included.
+inline std::string keyHex(const NBXKey& key) {
+  std::string text;
+  char byte[4];
+  for (uint32_t i = 0; i < key.getLength(); ++i) {
+    std::snprintf(byte, sizeof byte, "%s%02X", i ? " " : "", key.byteAt(i));
+    text += byte;
+  }
+  return text;
+}
+
 inline NBXBuffer bodyOf(const NBXPersistent& object) {
   NBXPersistentOutputStreamBuffer out;
   object.write(out);
