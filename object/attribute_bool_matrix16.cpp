@@ -17,13 +17,11 @@ namespace {
 
 constexpr uint32_t kWordBits = 0xFFFF;
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 // One "%d" conversion: blanks, an optional sign, at least one digit. Beyond
 // +-INT_MAX the number saturates, so that it fails the range check rather
 // than wrapping into it, and one less than it is still an int.
 bool readNumber(const char*& text, int& number) {
-  while (isSpace(*text)) ++text;
+  while (NBXString::isWhiteSpace(*text)) ++text;
   const bool negative = *text == '-';
   if (*text == '-' || *text == '+') ++text;
   if (!std::isdigit(static_cast<unsigned char>(*text))) return false;

@@ -4,13 +4,6 @@
 #include "object/persistent_output_stream.h"
 
 #include <algorithm>
-#include <cctype>
-
-namespace {
-
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-}  // namespace
 
 uint32_t NBXMultiChannelAttribute::channelMask(int channel) {
   return channel < 0 ? 0 : uint32_t{1} << std::min(channel, 31);
@@ -78,12 +71,12 @@ void NBXMultiChannelAttribute::parseList(const char* text, int32_t length) {
   const char* const end = text + length;
   const char* position = text;
   for (int channel = 0;; ++channel) {
-    while (position < end && isSpace(*position)) ++position;
+    while (position < end && NBXString::isWhiteSpace(*position)) ++position;
     const char* numberEnd = position;
     const double value = NBXString::parseDouble(position, &numberEnd);
     if (numberEnd > position) setChannelValue(channel, value);
     position = numberEnd;
-    while (position < end && isSpace(*position)) ++position;
+    while (position < end && NBXString::isWhiteSpace(*position)) ++position;
     if (position >= end || *position != ',') return;
     ++position;
   }
