@@ -42,7 +42,7 @@ bool NBXAttributeEnum::equals(const NBXAttribute& other) const {
 }
 
 void NBXAttributeEnum::setChannelValue(int, double value) {
-  setKnownId(nbxTruncateToInt32(value + 0.5));
+  setKnownId(nbxNudgedToInt32(value, 0.5));
 }
 
 bool NBXAttributeEnum::assignTyped(const NBXAttribute& source) {
@@ -67,7 +67,7 @@ void NBXAttributeEnum::valueFromString(const NBXString& text) {
     return;
   } catch (const NBXEnumNameNotFoundException&) {
     if (!text.isNumber()) throw;
-    const int id = text.isInteger() ? text.toInt() : nbxTruncateToInt32(text.toFloat() + 0.5);
+    const int id = text.isInteger() ? text.toInt() : nbxNudgedToInt32(text.toFloat(), 0.5);
     if (!setKnownId(id)) throw;
   }
 }

@@ -38,7 +38,7 @@ public:
   void read(NBXPersistentInputStream& in) override;
   bool equals(const NBXAttribute& other) const override;
   double getChannelValue(int) const override { return id_; }
-  // The id value plus 0.5, truncated, when the descriptor has it; else
+  // The id value plus 0.5, truncated (a whole number as it is), when the descriptor has it; else
   // nothing changes.
   void setChannelValue(int channel, double value) override;
   bool assignTyped(const NBXAttribute& source) override;

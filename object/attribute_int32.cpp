@@ -36,7 +36,7 @@ bool NBXAttributeInt32::equals(const NBXAttribute& other) const {
 }
 
 void NBXAttributeInt32::setChannelValue(int, double value) {
-  setValue(nbxTruncateToInt32(value + 0.001));
+  setValue(nbxNudgedToInt32(value, 0.001));
 }
 
 bool NBXAttributeInt32::assignTyped(const NBXAttribute& source) {

@@ -35,7 +35,7 @@ bool NBXAttributeInt64::equals(const NBXAttribute& other) const {
 }
 
 void NBXAttributeInt64::setChannelValue(int, double value) {
-  setValue(nbxTruncateToInt64(value + 0.001));
+  setValue(nbxNudgedToInt64(value, 0.001));
 }
 
 bool NBXAttributeInt64::assignTyped(const NBXAttribute& source) {
@@ -44,9 +44,9 @@ bool NBXAttributeInt64::assignTyped(const NBXAttribute& source) {
   } else if (const auto* int32 = dynamic_cast<const NBXAttributeInt32*>(&source)) {
     setValue(int32->getValue());
   } else if (const auto* single = dynamic_cast<const NBXAttributeFloat*>(&source)) {
-    setValue(nbxTruncateToInt64(double{single->getValue()} + 0.5));
+    setValue(nbxNudgedToInt64(single->getValue(), 0.5));
   } else if (const auto* dual = dynamic_cast<const NBXAttributeDouble*>(&source)) {
-    setValue(nbxTruncateToInt64(dual->getValue() + 0.5));
+    setValue(nbxNudgedToInt64(dual->getValue(), 0.5));
   } else {
     return false;
   }

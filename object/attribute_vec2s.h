@@ -1,6 +1,6 @@
 // NBXAttributeVec2s: two signed 32-bit integers, channels X and Y; a channel
 // value is taken as value plus 0.001, truncated (2.9999 gives 3, -2.9999 gives
-// -2); key tag "2s". Only Vec2s sources are accepted. Every channel is 0 and
+// -2), a whole number as it is; key tag "2s". Only Vec2s sources are accepted. Every channel is 0 and
 // undefined after default construction; assignment from the same class merges
 // the channels the source defines.
 //

@@ -18,7 +18,20 @@ Integer truncateSaturated(double value) {
   return static_cast<Integer>(value);
 }
 
+template <class Integer>
+Integer nudgedToInteger(double value, double nudge) {
+  return truncateSaturated<Integer>(value == std::trunc(value) ? value : value + nudge);
+}
+
 }  // namespace
+
+int32_t nbxNudgedToInt32(double value, double nudge) {
+  return nudgedToInteger<int32_t>(value, nudge);
+}
+
+int64_t nbxNudgedToInt64(double value, double nudge) {
+  return nudgedToInteger<int64_t>(value, nudge);
+}
 
 int32_t nbxTruncateToInt32(double value) { return truncateSaturated<int32_t>(value); }
 

@@ -22,6 +22,13 @@
 int32_t nbxTruncateToInt32(double value);
 int64_t nbxTruncateToInt64(double value);
 
+// Value plus nudge, truncated toward zero: how channel values (nudge 0.001,
+// so that 2.9999 counts as 3) and some assignments (nudge 0.5) take a double
+// as a whole number. A whole number stays itself: the nudge would move a
+// negative one toward zero (-4 would give -3).
+int32_t nbxNudgedToInt32(double value, double nudge);
+int64_t nbxNudgedToInt64(double value, double nudge);
+
 // The nearest float; beyond the float range the infinity of the same sign.
 float nbxToFloat(double value);
 

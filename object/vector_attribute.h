@@ -37,9 +37,7 @@ struct NBXVectorLayout {
 namespace nbx_vector_component {
 
 inline void store(float& component, double value) { component = nbxToFloat(value); }
-inline void store(int32_t& component, double value) {
-  component = nbxTruncateToInt32(value + 0.001);
-}
+inline void store(int32_t& component, double value) { component = nbxNudgedToInt32(value, 0.001); }
 inline void appendToKey(NBXKey& key, float component) { key.appendFloat(component); }
 inline void appendToKey(NBXKey& key, int32_t component) { key.appendInt32(component); }
 inline void write(NBXPersistentOutputStream& out, float component) { out.writeFloat(component); }

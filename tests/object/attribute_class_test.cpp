@@ -72,9 +72,8 @@ const ClassCase kCreatableClasses[] = {
      "32 66 9C 00 00 80 3F 9C 00 00 00 40",
      "DA 0F DA 06 00 00 00 03 DA 09 3F 80 00 00 DA 09 40 00 00 00"},
     {"NBXAttributeVec2s", false, "[3, -4]",
-     // A channel takes its value plus 0.001, truncated: -4 gives -3.
-     "32 73 9C 03 00 00 00 9C FD FF FF FF",
-     "DA 0F DA 06 00 00 00 03 DA 05 00 00 00 03 DA 05 FF FF FF FD"},
+     "32 73 9C 03 00 00 00 9C FC FF FF FF",
+     "DA 0F DA 06 00 00 00 03 DA 05 00 00 00 03 DA 05 FF FF FF FC"},
     {"NBXAttributeVec3f", false, "[1, , 3]",
      "33 66 9C 00 00 80 3F 9C 00 00 00 00 9C 00 00 40 40",
      "DA 0F DA 06 00 00 00 05 DA 09 3F 80 00 00 DA 09 00 00 00 00 DA 09 40 40 00 00"},

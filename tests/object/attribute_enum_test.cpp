@@ -19,6 +19,7 @@ protected:
     interpolation_.addValue("LINEAR", 0);
     interpolation_.addValue("SMOOTH", 1);
     interpolation_.addValue("STRAIGHT", 0);
+    interpolation_.addValue("REVERSED", -1);
     other_.addValue("SMOOTH", 5);
     other_.addValue("SHARP", 1);
   }
@@ -37,6 +38,7 @@ TEST_F(AttributeEnumTest, ParsesNamesAndNumbers) {
   const Case cases[] = {
       {"SMOOTH", "SMOOTH"},     {"1", "SMOOTH"},
       {"0.6", "SMOOTH"},        {"STRAIGHT", "LINEAR"},
+      {"-1.0", "REVERSED"},
       {"smooth", "Invalid enum name 'smooth'"},
       {"7", "Invalid enum name '7'"},
       {"1e300", "Invalid enum name '1e300'"},
@@ -56,6 +58,8 @@ TEST_F(AttributeEnumTest, ChannelsAndTypedSourcesAdmitKnownIdsOnly) {
   const Case cases[] = {
       {0.7, "SMOOTH"},
       {-0.7, "LINEAR"},
+      // A whole number is that id, a negative one too.
+      {-1.0, "REVERSED"},
       {5.0, "<undefined>"},
       {std::numeric_limits<double>::infinity(), "<undefined>"},
   };

@@ -37,6 +37,7 @@ TEST(AttributeMultiChannelTest, BracketedTextFormAndParse) {
       {std::make_shared<NBXAttributeVec3f>(), "[1, 2, 3, 4]", "[1, 2, 3]"},
       {std::make_shared<NBXAttributeColor>(), "[0.5, 1e+20, , -2]", "[0.5, 1e+020, , -2]"},
       {std::make_shared<NBXAttributeVec2s>(), "[2.9999, -2.9999]", "[3, -2]"},
+      {std::make_shared<NBXAttributeVec2s>(), "[-4, 0]", "[-4, 0]"},
       {std::make_shared<NBXAttributeVec2s>(), "[1e20, nonsense]", "[2.14748e+009, ]"},
       {std::make_shared<NBXAttributeVecNf>(), "[1,2,3]", "[1, 2, 3]"},
       {std::make_shared<NBXAttributeVecNf>(), "[]", "<undefined>"},

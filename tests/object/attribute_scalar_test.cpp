@@ -86,10 +86,13 @@ TEST(AttributeScalarTest, ChannelValuesSaturateAndNeverLeaveTheRange) {
   const Case cases[] = {
       {int32(), 2.9999, "3"},
       {int32(), -2.9999, "-2"},
+      // A whole number stays itself, a negative one too.
+      {int32(), -4.0, "-4"},
       {int32(), 1e12, "2147483647"},
       {int32(), -kInf, "-2147483648"},
       {int32(), kNaN, "0"},
       {int64(), 2.9999, "3"},
+      {int64(), -4.0, "-4"},
       {int64(), 1e300, "9223372036854775807"},
       {int64(), kNaN, "0"},
       {single(), 1e300, "1.#INF00"},
@@ -122,6 +125,7 @@ TEST(AttributeScalarTest, FromAttributeTakesTypedValuesOrGoesThroughText) {
       {int32(), withText(int64(), "9000000000"), "2147483647"},
       {int64(), std::make_shared<NBXAttributeDouble>(-2.7), "-2"},
       {int64(), std::make_shared<NBXAttributeDouble>(2.5), "3"},
+      {int64(), std::make_shared<NBXAttributeDouble>(-3.0), "-3"},
       {int64(), std::make_shared<NBXAttributeDouble>(-1e300), "-9223372036854775808"},
       {int64(), std::make_shared<NBXAttributeInt32>(-7), "-7"},
       {single(), std::make_shared<NBXAttributeDouble>(1e300), "1.#INF00"},
