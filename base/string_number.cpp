@@ -1,5 +1,6 @@
 // Text to number: the parsers and tests of NBXString and NBXWString.
 #include "base/string.h"
+#include "base/number_conversion.h"
 #include "base/wstring.h"
 
 #include "base/unicode.h"
@@ -141,7 +142,7 @@ uint64_t NBXString::toUInt64() const {
 
 double NBXString::toDouble() const { return parseDouble(c_str()); }
 
-float NBXString::toFloat() const { return static_cast<float>(toDouble()); }
+float NBXString::toFloat() const { return nbxToFloat(toDouble()); }
 
 bool NBXString::isInteger() const {
   const char* text = c_str();

@@ -7,7 +7,7 @@
 #include "object/attribute_int64.h"
 #include "object/class_registration.h"
 #include "object/enum_exception.h"
-#include "object/number_conversion.h"
+#include "base/number_conversion.h"
 #include "object/persistent_exception.h"
 #include "object/persistent_input_stream.h"
 #include "object/persistent_output_stream.h"

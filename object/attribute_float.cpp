@@ -4,7 +4,7 @@
 #include "object/attribute_double.h"
 #include "object/attribute_int32.h"
 #include "object/class_registration.h"
-#include "object/number_conversion.h"
+#include "base/number_conversion.h"
 #include "object/persistent_input_stream.h"
 #include "object/persistent_output_stream.h"
 

@@ -3,7 +3,7 @@
 // truncates toward zero ("12.9" gives 12, "-2.5" gives -2); a channel value
 // is taken as value plus 0.001, truncated (2.9999 gives 3), a whole number
 // as it is. Numbers beyond the range saturate (see
-// object/number_conversion.h). Key: "I32" and the 4 bytes of the value. It
+// base/number_conversion.h). Key: "I32" and the 4 bytes of the value. It
 // accepts Int32 sources, and Float and Double sources rounded half away from
 // zero.
 //

@@ -2,7 +2,7 @@
 // the _atoi64 rules; getInt gives the low 32 bits. A channel value is taken
 // as value plus 0.001, truncated; Float and Double sources as value plus
 // 0.5, truncated (-2.7 gives -2, 2.5 gives 3); whole numbers as they are; numbers beyond the range
-// saturate (see object/number_conversion.h). Key: the one part "AI64:" and
+// saturate (see base/number_conversion.h). Key: the one part "AI64:" and
 // the decimal value. No hash.
 //
 // Threads: as NBXAttribute.

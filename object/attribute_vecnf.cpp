@@ -2,7 +2,7 @@
 
 #include "object/attribute_class_definition.h"
 #include "object/class_registration.h"
-#include "object/number_conversion.h"
+#include "base/number_conversion.h"
 #include "object/persistent_input_stream.h"
 #include "object/persistent_output_stream.h"
 

@@ -1,7 +1,7 @@
 #include "object/vec2s.h"
 
 #include "base/exception.h"
-#include "object/number_conversion.h"
+#include "base/number_conversion.h"
 #include "object/persistent_input_stream.h"
 #include "object/persistent_output_stream.h"
 

@@ -2,7 +2,7 @@
 // vector attribute (pixel positions and sizes).
 //
 // Arithmetic wraps around in 32 bits like the machine's; scaling by a double
-// truncates toward zero and saturates (see object/number_conversion.h);
+// truncates toward zero and saturates (see base/number_conversion.h);
 // integer division truncates toward zero, a division by 0 throws
 // NBXIllegalArgumentException and the most negative value divided by -1
 // wraps to itself.

@@ -16,7 +16,7 @@
 #define OBJECT_VECTOR_ATTRIBUTE_H
 
 #include "object/multi_channel_attribute.h"
-#include "object/number_conversion.h"
+#include "base/number_conversion.h"
 #include "object/persistent_input_stream.h"
 #include "object/persistent_output_stream.h"
 

@@ -1,6 +1,6 @@
 // Defined conversions from floating point to narrower numbers, for every
-// attribute that truncates or rounds a double (channel values, parsed text,
-// typed assignment).
+// place that truncates or rounds a double (attribute channel values, parsed
+// text, typed assignment).
 //
 // A plain C++ conversion of a value that the target cannot hold is undefined,
 // and such values reach attributes from scripts and from the server ("1e10",
@@ -13,8 +13,8 @@
 //   nbxTruncateToInt32(NAN)    // 0
 //
 // Pure functions; any thread.
-#ifndef OBJECT_NUMBER_CONVERSION_H
-#define OBJECT_NUMBER_CONVERSION_H
+#ifndef BASE_NUMBER_CONVERSION_H
+#define BASE_NUMBER_CONVERSION_H
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "object/number_conversion.h"
+#include "base/number_conversion.h"
 
 #include <gtest/gtest.h>
 
