@@ -16,18 +16,6 @@
 
 namespace {
 
-// The detail of the read failure that read raises on bytes.
-std::string readFailure(const Bytes& bytes,
-                        const std::function<void(NBXPersistentInputStream&)>& read) {
-  NBXPersistentInputStreamBuffer in(bufferOf(bytes));
-  try {
-    read(in);
-  } catch (const NBXPersistentReadException& e) {
-    return e.what();
-  }
-  return "no failure";
-}
-
 
 TEST(PersistentItemTest, ItemBytes) {
   struct Case {

@@ -25,18 +25,6 @@ Bytes concat(std::initializer_list<Bytes> pieces) {
   return all;
 }
 
-// The detail of the read failure that read raises on bytes.
-std::string readFailure(const Bytes& bytes,
-                        const std::function<void(NBXPersistentInputStream&)>& read) {
-  NBXPersistentInputStreamBuffer in(bufferOf(bytes));
-  try {
-    read(in);
-  } catch (const NBXPersistentReadException& e) {
-    return e.what();
-  }
-  return "no failure";
-}
-
 const Bytes kLeafBody = {0xDA, 0x0F, 0xDA, 0x05, 0, 0, 0, 7, 0xDA, 0x0B, 0, 0, 0, 1, 0, 0x6E};
 const Bytes kNewLeaf = concat({{0xDA, 0x0C, 0xFF, 0xFF, 0xFF, 0xFF, 0, 8}, Bytes{'T', 'e', 's', 't', 'L', 'e', 'a', 'f'}});
 
