@@ -1,9 +1,9 @@
 // The stream form of NBXBuffer.
 #include "base/buffer.h"
 
-#include "object/persistent_exception.h"
-#include "object/persistent_input_stream.h"
-#include "object/persistent_output_stream.h"
+#include "object/stream/persistent_exception.h"
+#include "object/stream/persistent_input_stream.h"
+#include "object/stream/persistent_output_stream.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #include "base/die_base.h"
 
-#include "system/critical_section.h"
-#include "system/err_log.h"
+#include "system/sync/critical_section.h"
+#include "system/log/err_log.h"
 
 #include <ostream>
 

@@ -13,7 +13,7 @@
 
 #include "base/string.h"
 #include "base/wstring.h"
-#include "system/timestamp.h"
+#include "system/time/timestamp.h"
 
 #include <cstdint>
 #include <iosfwd>

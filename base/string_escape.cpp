@@ -5,7 +5,7 @@
 
 #include "base/charset.h"
 #include "base/unicode.h"
-#include "system/err_log.h"
+#include "system/log/err_log.h"
 
 #include <istream>
 #include <ostream>

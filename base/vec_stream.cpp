@@ -1,8 +1,8 @@
 // The stream forms of the float vectors: one float item per component.
 #include "base/vec.h"
 
-#include "object/persistent_input_stream.h"
-#include "object/persistent_output_stream.h"
+#include "object/stream/persistent_input_stream.h"
+#include "object/stream/persistent_output_stream.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // objects read. Run: wine64 build/benchmarks/stream_benchmark.exe
 #include "base/buffer.h"
 #include "base/string.h"
-#include "object/persistent_input_stream_buffer.h"
-#include "object/persistent_output_stream_buffer.h"
-#include "tests/allocation_probe.h"
-#include "tests/object/stream_test_objects.h"
+#include "object/stream/persistent_input_stream_buffer.h"
+#include "object/stream/persistent_output_stream_buffer.h"
+#include "tests/support/allocation_probe.h"
+#include "tests/object/stream/stream_test_objects.h"
 
 #include <windows.h>
 

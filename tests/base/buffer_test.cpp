@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/watchdog.h"
+#include "tests/support/watchdog.h"
 
 namespace {
 

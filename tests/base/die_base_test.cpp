@@ -1,7 +1,7 @@
 #include "base/die_base.h"
 #include "base/guarded_ptr.h"
 
-#include "tests/memory_log.h"
+#include "tests/support/memory_log.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // time values.
 #include "base/buffer.h"
 #include "base/vec.h"
-#include "object/persistent_exception.h"
-#include "object/persistent_input_stream_buffer.h"
-#include "object/persistent_output_stream_buffer.h"
-#include "system/timestamp.h"
+#include "object/stream/persistent_exception.h"
+#include "object/stream/persistent_input_stream_buffer.h"
+#include "object/stream/persistent_output_stream_buffer.h"
+#include "system/time/timestamp.h"
 
-#include "tests/stream_bytes.h"
+#include "tests/support/stream_bytes.h"
 
 #include <gtest/gtest.h>
 

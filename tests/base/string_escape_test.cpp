@@ -1,6 +1,6 @@
 #include "base/string.h"
 #include "base/wstring.h"
-#include "system/err_log.h"
+#include "system/log/err_log.h"
 
 #include <gtest/gtest.h>
 

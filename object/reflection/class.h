@@ -1,0 +1,90 @@
+// NBXClass: the run-time descriptor of a class, and the process-wide class
+// registry that maps class names to descriptors.
+//
+// A descriptor lists a class's superclasses, constructors, methods and
+// declared attributes; reflection creates objects and calls operations through
+// it by name. NBXClass defines the operations and the lookups built on them;
+// NBXClassEx holds the data. Every class counts as inheriting "NBXObject"
+// without listing it.
+//
+//   NBXClass* type = NBXClass::forName("NBXAttributeInt32");
+//   NBXObject* value = type ? type->newInstance() : nullptr;
+//
+// Threads: the registry and the descriptors take no lock. Every descriptor is
+// built and registered during static initialisation on the loading thread
+// (see NBXClassRegistration); afterwards they are only read, by any thread.
+#ifndef OBJECT_REFLECTION_CLASS_H
+#define OBJECT_REFLECTION_CLASS_H
+
+#include "object/root/object.h"
+
+#include <cstdint>
+#include <vector>
+
+class NBXConstructor;
+class NBXDeclaredAttribute;
+class NBXMethod;
+
+class NBXClass : public NBXObject {
+public:
+  const NBXClass* getClass() const override;
+  // The "NBXClass" descriptor.
+  static NBXClass* staticClass();
+
+  virtual NBXString getName() const = 0;
+  virtual bool isPrimitive() const = 0;
+  virtual int getSuperclassCount() const = 0;
+  // index: 0 to getSuperclassCount() - 1; the same holds for the other
+  // indexed getters.
+  virtual NBXClass* getSuperclass(int index) const = 0;
+  // True for this class, a superclass at any depth, and "NBXObject"; false
+  // for null.
+  virtual bool inheritsFrom(const NBXClass* other) const;
+  virtual uint32_t getModifiers() const = 0;
+
+  virtual int getMethodCount() const = 0;
+  virtual NBXMethod* getMethod(int index) const = 0;
+  // The first own method with this name (case-sensitive) and argument count
+  // whose argument types are the very descriptors in argumentTypes (any when
+  // argumentTypes is null); else the first such method of the superclasses,
+  // in order; else null.
+  virtual NBXMethod* findMethod(const NBXString& name, int argumentCount,
+                                NBXClass* const* argumentTypes) const;
+
+  virtual int getConstructorCount() const = 0;
+  virtual NBXConstructor* getConstructor(int index) const = 0;
+  // As findMethod without the name: a class without a matching constructor
+  // of its own creates instances of its nearest superclass that has one.
+  virtual NBXConstructor* findConstructor(int argumentCount, NBXClass* const* argumentTypes) const;
+  // A new object, owned by the caller, from the constructor without
+  // arguments; null when there is none.
+  virtual NBXObject* newInstance() const;
+
+  // Appends the declared attributes, those of the superclasses first when
+  // recursive.
+  virtual void getDeclaredAttributes(std::vector<NBXDeclaredAttribute*>& list,
+                                     bool recursive) const;
+  // The own attribute of that name, else the first found in the
+  // superclasses; else null.
+  virtual NBXDeclaredAttribute* getDeclaredAttribute(const NBXString& name) const;
+
+  // --- The registry ---
+  // Enters the descriptor under its name unless the name is taken: the first
+  // registration of a name wins.
+  static void registerClass(NBXClass* type);
+  // The descriptor registered under exactly this name, or null; for the
+  // empty name the global class "NBXGlobalClassEx", which is never
+  // registered. Null for every name while nothing is registered.
+  static NBXClass* forName(const NBXString& name);
+  // A new array (free it with delete[]) of the registered descriptors that
+  // inherit from base, or of all when base is null, its length stored in
+  // count. Null, with count untouched, while nothing is registered.
+  static NBXClass** getClasses(int* count, const NBXClass* base = nullptr);
+
+  // Destroys every argument that is an NBXAttribute, the values a caller made
+  // for a reflected call; other objects and null entries stay, and the
+  // entries are left as they are.
+  static void releaseArguments(int count, NBXObject** arguments);
+};
+
+#endif

@@ -1,0 +1,95 @@
+// NBXPersistentOutputStream: writes a payload as a sequence of typed items
+// (see object/persistent_item.h), and object graphs as object references.
+//
+// The first time an object is written the stream emits its registered class
+// name and its body (NBXPersistent::write); every later time only the number
+// it got when its body was complete, so objects nested in a body get the
+// lower numbers. Objects are known by identity: never write an object that
+// dies while the payload is written, a new one at its address would go out
+// as a back-reference. The stream owns none of the objects it wrote.
+//
+//   NBXPersistentOutputStreamBuffer out;
+//   out << 5 << NBXString("abc");
+//   out.writeObject(action);
+//   send(out.getBuffer());
+//
+// A write that fails with NBXPersistentWriteException (an object whose class
+// name is empty or longer than 65535 bytes, an object that refers back to
+// itself while it is written) leaves a half-written item: the output must be
+// discarded.
+//
+// One thread writes one stream.
+#ifndef OBJECT_STREAM_PERSISTENT_OUTPUT_STREAM_H
+#define OBJECT_STREAM_PERSISTENT_OUTPUT_STREAM_H
+
+#include "object/stream/object_number_map.h"
+#include "object/stream/persistent_stream.h"
+
+#include <cstdint>
+
+class NBXBuffer;
+class NBXPersistent;
+class NBXString;
+class NBXWString;
+
+class NBXPersistentOutputStream : public NBXPersistentStream {
+public:
+  NBXPersistentOutputStream() = default;
+
+  // Appends count bytes of source.
+  virtual void write(const void* source, int count) = 0;
+
+  void writeInt8(char value);
+  void writeUInt8(unsigned char value);
+  void writeInt16(short value);
+  void writeUInt16(unsigned short value);
+  void writeInt32(int value);
+  void writeUInt32(unsigned int value);
+  void writeInt64(int64_t value);
+  void writeUInt64(uint64_t value);
+  void writeFloat(float value);
+  void writeDouble(double value);
+  // Type 11; the 8-bit text goes out as UTF-16 of the process default charset.
+  void writeString(const NBXString& text);
+  void writeString(const NBXWString& text);
+  // Type 14.
+  void writeWString(const NBXWString& text);
+  // The length, then the bytes when the length is above 0.
+  void writeBinary(const void* data, int length);
+  // A buffer of more than 2^31 - 1 bytes cannot be written
+  // (NBXPersistentWriteException).
+  void writeBinary(const NBXBuffer& buffer);
+  // Null, a back-reference, or the class name and body of a new object.
+  void writeObject(const NBXPersistent* object);
+
+  // Building blocks of the writers.
+  void writeItemHeader(uint8_t type);
+  // The count of UTF-16 code units and the units, without a header.
+  void writeUtf16Body(const NBXWString& text);
+  // The 16-bit length and the bytes of a class name, without a header; an
+  // empty or longer than 65535-byte name fails.
+  void writeClassName(const NBXString& name);
+
+private:
+  void writeNumber(uint8_t type, uint64_t value, int size);
+  void writeUtf16Item(uint8_t type, const wchar_t* units, int32_t count);
+  void writeUtf16Units(const wchar_t* units, int32_t count);
+
+  // Objects written, with their numbers; 0 while an object's body is being
+  // written, which is how a cycle shows.
+  NBXObjectNumberMap numbers_;
+  uint32_t nextNumber_ = 1;
+};
+
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, bool value);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, char value);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, int value);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, unsigned int value);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, float value);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXString& text);
+// Type 14, unlike writeString.
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXWString& text);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXBuffer& buffer);
+NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXPersistent* object);
+
+#endif

@@ -1,7 +1,0 @@
-#include "system/thread_exception.h"
-
-#include <ostream>
-
-NBXThreadException::NBXThreadException(const NBXString& message) : message_(message) {}
-
-void NBXThreadException::print(std::ostream& out) const { out << message_; }

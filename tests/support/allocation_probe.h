@@ -1,0 +1,33 @@
+// Replaces the global operator new and delete of the program that includes
+// it, to watch its heap allocations: their number and the largest one.
+// Include it in exactly one source file of a program.
+#ifndef TESTS_SUPPORT_ALLOCATION_PROBE_H
+#define TESTS_SUPPORT_ALLOCATION_PROBE_H
+
+#include <windows.h>
+
+#include <cstddef>
+#include <new>
+
+struct AllocationProbe {
+  static inline long long count = 0;
+  static inline size_t largest = 0;
+};
+
+// HeapAlloc rather than malloc: g++ 12 warns wrongly of mismatched
+// new/delete when the replacements call malloc and free.
+void* operator new(size_t size) {
+  ++AllocationProbe::count;
+  if (size > AllocationProbe::largest) AllocationProbe::largest = size;
+  if (void* memory = HeapAlloc(GetProcessHeap(), 0, size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept {
+  if (memory) HeapFree(GetProcessHeap(), 0, memory);
+}
+void operator delete[](void* memory) noexcept { operator delete(memory); }
+void operator delete(void* memory, size_t) noexcept { operator delete(memory); }
+void operator delete[](void* memory, size_t) noexcept { operator delete(memory); }
+
+#endif
