@@ -1,7 +1,7 @@
 #include "base/die_base.h"
 
 #include "system/sync/critical_section.h"
-#include "system/log/err_log.h"
+#include "system/log/report.h"
 
 #include <ostream>
 
@@ -61,7 +61,7 @@ void NBXDieBase::removeDestroyHandler(Callback callback, uint64_t argument, bool
   // Reported after the lock is released: the error log destroys objects of
   // its own (with NBXDieBase parts) under its locks, so taking its locks
   // inside the handler lock could deadlock against another thread.
-  NBXErrLog::instance()->setLocation(nullptr, nullptr, 0).error()
+  NBXReportError()
       << "NBXDieBase::removeDestroyHandler failed, potentional corruption" << std::endl;
 }
 

@@ -5,7 +5,7 @@
 
 #include "base/charset.h"
 #include "base/unicode.h"
-#include "system/log/err_log.h"
+#include "system/log/report.h"
 
 #include <istream>
 #include <ostream>
@@ -89,7 +89,7 @@ bool readQuotedText(std::istream& in, NBXString& text) {
     if (c == Traits::eof()) return false;
     if (c == '"') return true;
     if (c == '\n') {
-      NBXErrLog::instance()->setLocation(nullptr, nullptr, 0).warning()
+      NBXReportWarning()
           << "New line in a string (" << text << ") is not accepted!" << std::endl;
       return true;
     }

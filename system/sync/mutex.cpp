@@ -1,7 +1,7 @@
 #include "system/sync/mutex.h"
 
 #include "base/system_error.h"
-#include "system/log/err_log.h"
+#include "system/log/report.h"
 
 #include <windows.h>
 
@@ -32,7 +32,7 @@ void NBXMutex::wait(bool checked) {
   const DWORD result = WaitForSingleObject(handle_, INFINITE);
   if (result == WAIT_OBJECT_0) return;
   if (result == WAIT_ABANDONED) {
-    NBXErrLog::instance()->setLocation(nullptr, nullptr, 0).warning()
+    NBXReportWarning()
         << "Mutex " << name_ << " was abandoned!" << std::endl;
     return;
   }

@@ -4,6 +4,7 @@
 #include "base/exception.h"
 #include "base/system_error.h"
 #include "system/log/err_log.h"
+#include "system/log/report.h"
 #include "system/sync/thread_data.h"
 #include "system/sync/thread_exception.h"
 #include "system/sync/vectored_handler.h"
@@ -28,8 +29,6 @@ NBXThreadData& currentThreadSlot() {
   static NBXThreadData* slot = new NBXThreadData;
   return *slot;
 }
-
-std::ostream& reportError() { return NBXErrLog::instance()->setLocation(nullptr, nullptr, 0).error(); }
 
 void closeIfSet(void*& handle) {
   if (handle) CloseHandle(handle);
@@ -116,15 +115,15 @@ unsigned __stdcall NBXThread::entry(void* self) {
     thread->run();
   } catch (const NBXEndThreadException&) {
   } catch (const NBXException& e) {
-    reportError() << "Thread (" << thread->className() << ") failed, " << e << std::endl;
+    NBXReportError() << "Thread (" << thread->className() << ") failed, " << e << std::endl;
   } catch (const std::bad_alloc& e) {
-    reportError() << "Thread (" << thread->className() << ") failed, Out of memory! " << e.what()
+    NBXReportError() << "Thread (" << thread->className() << ") failed, Out of memory! " << e.what()
                   << std::endl;
   } catch (const std::exception& e) {
-    reportError() << "Thread (" << thread->className() << ") failed, STL exception " << e.what()
+    NBXReportError() << "Thread (" << thread->className() << ") failed, STL exception " << e.what()
                   << std::endl;
   } catch (...) {
-    reportError() << "Thread (" << thread->className() << ") failed, Unknown exception!"
+    NBXReportError() << "Thread (" << thread->className() << ") failed, Unknown exception!"
                   << std::endl;
   }
   thread->finish();
@@ -137,9 +136,9 @@ void NBXThread::finish() {
   try {
     cleanup();
   } catch (const NBXException& e) {
-    reportError() << "Thread cleanup (" << className() << ") failed, " << e << std::endl;
+    NBXReportError() << "Thread cleanup (" << className() << ") failed, " << e << std::endl;
   } catch (...) {
-    reportError() << "Thread cleanup (" << className() << ") failed, Unknown exception!"
+    NBXReportError() << "Thread cleanup (" << className() << ") failed, Unknown exception!"
                   << std::endl;
   }
   NBXErrLog::releaseThreadStream();

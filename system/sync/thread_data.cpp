@@ -1,7 +1,7 @@
 #include "system/sync/thread_data.h"
 
 #include "base/system_error.h"
-#include "system/log/err_log.h"
+#include "system/log/report.h"
 #include "system/sync/thread_exception.h"
 
 #include <windows.h>
@@ -20,6 +20,6 @@ void* NBXThreadData::get() const { return TlsGetValue(index_); }
 void NBXThreadData::set(void* value) {
   if (TlsSetValue(index_, value)) return;
   const NBXString error = NBXSystemError::getLastErrorText();
-  NBXErrLog::instance()->setLocation(nullptr, nullptr, 0).error()
+  NBXReportError()
       << "NBXThreadData::set failed! " << error << std::endl;
 }
