@@ -88,6 +88,8 @@ NBXClass* NBXAttribute::staticClass() {
     // Stored first: the string class's descriptor, built below, names this
     // one as its superclass.
     type = NBXClassEx::createNamed("NBXAttribute", NBXModifiers::kClass);
+    // Streams create attributes by name, though the root lists no superclass.
+    type->setPersistentRoot(true);
     NBXClass* string = NBXAttributeString::staticClass();
     type->addMethod(newMethod("toString", string, nullptr, &invokeToString));
     type->addMethod(newMethod("fromString", nullptr, string, &invokeFromString));

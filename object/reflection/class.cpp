@@ -41,6 +41,14 @@ bool NBXClass::inheritsFrom(const NBXClass* other) const {
   return NBXReflectionName::equals(other->getName(), NBXString("NBXObject"));
 }
 
+bool NBXClass::isPersistent() const {
+  if (isPersistentRoot()) return true;
+  for (int i = 0; i < getSuperclassCount(); ++i) {
+    if (getSuperclass(i)->isPersistent()) return true;
+  }
+  return false;
+}
+
 NBXMethod* NBXClass::findMethod(const NBXString& name, int argumentCount,
                                 NBXClass* const* argumentTypes) const {
   for (int i = 0; i < getMethodCount(); ++i) {

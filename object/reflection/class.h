@@ -41,6 +41,9 @@ public:
   // for null.
   virtual bool inheritsFrom(const NBXClass* other) const;
   virtual uint32_t getModifiers() const = 0;
+  // True when a persistent stream may create instances of this class by its
+  // name: this class or a superclass at any depth is a persistent root.
+  bool isPersistent() const;
 
   virtual int getMethodCount() const = 0;
   virtual NBXMethod* getMethod(int index) const = 0;
@@ -85,6 +88,10 @@ public:
   // for a reflected call; other objects and null entries stay, and the
   // entries are left as they are.
   static void releaseArguments(int count, NBXObject** arguments);
+
+  // Whether this very descriptor is a root of the persistent classes
+  // ("NBXPersistent", and "NBXAttribute", which lists no superclass).
+  virtual bool isPersistentRoot() const { return false; }
 };
 
 #endif

@@ -29,6 +29,7 @@ public:
   int getSuperclassCount() const override { return static_cast<int>(superclasses_.size()); }
   NBXClass* getSuperclass(int index) const override { return superclasses_[index]; }
   uint32_t getModifiers() const override { return modifiers_; }
+  bool isPersistentRoot() const override { return persistentRoot_; }
   int getMethodCount() const override { return static_cast<int>(methods_.size()); }
   NBXMethod* getMethod(int index) const override { return methods_[index]; }
   int getConstructorCount() const override { return static_cast<int>(constructors_.size()); }
@@ -40,6 +41,8 @@ public:
   // Only the six primitive attribute classes are primitive.
   void setPrimitive(bool primitive) { primitive_ = primitive; }
   void setModifiers(uint32_t modifiers) { modifiers_ = modifiers; }
+  // Only the definitions of the persistent root classes set it.
+  void setPersistentRoot(bool root) { persistentRoot_ = root; }
   // Each appends.
   void addSuperclass(NBXClass* superclass) { superclasses_.push_back(superclass); }
   void addConstructor(NBXConstructor* constructor) { constructors_.push_back(constructor); }
@@ -52,6 +55,7 @@ private:
   NBXString name_;
   bool primitive_ = false;
   uint32_t modifiers_ = NBXModifiers::kInitial;
+  bool persistentRoot_ = false;
   std::vector<NBXClass*> superclasses_;
   std::vector<NBXConstructor*> constructors_;
   std::vector<NBXMethod*> methods_;

@@ -10,8 +10,11 @@
 const NBXClass* NBXPersistent::getClass() const { return staticClass(); }
 
 NBXClass* NBXPersistent::staticClass() {
-  static NBXClass* const descriptor =
-      NBXClassEx::createNamed("NBXPersistent", NBXModifiers::kClass);
+  static NBXClass* const descriptor = [] {
+    NBXClassEx* type = NBXClassEx::createNamed("NBXPersistent", NBXModifiers::kClass);
+    type->setPersistentRoot(true);
+    return type;
+  }();
   return descriptor;
 }
 

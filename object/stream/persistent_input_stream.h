@@ -1,11 +1,12 @@
 // NBXPersistentInputStream: reads a payload of typed items (see
-// object/persistent_item.h) and rebuilds the object graphs in it.
+// object/stream/persistent_item.h) and rebuilds the object graphs in it.
 //
 // Each reader consumes one item of its type; any mismatch raises
 // NBXPersistentReadException2, after which the rest of the payload cannot be
 // read. The payload comes from the network and is hostile: every count and
 // length is checked against the bytes left before anything is reserved or
-// copied, and a class name on the wire can only create persistent classes.
+// copied, and a class name on the wire can only create classes whose
+// descriptors are persistent (NBXClass::isPersistent).
 //
 // Objects: readObject creates a new object by its registered class name and
 // lets it read its own body. The caller owns what readObject returns, and a
@@ -32,9 +33,9 @@
 #include "object/stream/persistent_stream.h"
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
-class NBXAttribute;
 class NBXBuffer;
 class NBXWString;
 
@@ -49,8 +50,8 @@ public:
   // The number of bytes left to read.
   virtual int64_t getRemaining() const = 0;
   // A new object of the class registered under exactly className (a NUL
-  // included). Only classes whose descriptors descend from "NBXPersistent"
-  // or "NBXAttribute" are constructed; any other fails before construction.
+  // included). Only classes whose descriptors are persistent are
+  // constructed; any other fails before construction.
   virtual NBXPersistent* createInstance(const NBXString& className);
 
   char readInt8();
@@ -141,7 +142,12 @@ NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXString& te
 NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXWString& text);
 NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXBuffer& buffer);
 NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXPersistent*& object);
-// Null or an attribute; another object fails with NBXPersistentReadException.
-NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXAttribute*& attribute);
+// Null or an object of the persistent class T (an NBXAttribute*&, say);
+// another object fails with NBXPersistentReadException (readObjectAs).
+template <class T, class = std::enable_if_t<std::is_base_of_v<NBXPersistent, T>>>
+NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, T*& object) {
+  object = in.readObjectAs<T>();
+  return in;
+}
 
 #endif

@@ -1,6 +1,5 @@
 #include "object/stream/persistent_input_stream.h"
 
-#include "object/attribute/attribute.h"
 #include "object/reflection/class.h"
 #include "object/reflection/constructor.h"
 #include "object/root/persistent.h"
@@ -10,17 +9,6 @@
 #include <memory>
 
 using namespace NBXPersistentItem;
-
-namespace {
-
-// The root classes whose descriptors mark their subclasses persistent. The
-// attribute root is one of its own: its descriptor lists no superclass.
-bool isPersistentClass(const NBXClass& type) {
-  return type.inheritsFrom(NBXPersistent::staticClass()) ||
-         type.inheritsFrom(NBXAttribute::staticClass());
-}
-
-}  // namespace
 
 NBXPersistent* NBXPersistentInputStream::readObject() {
   expectItemHeader(kObject);
@@ -81,7 +69,7 @@ NBXPersistent* NBXPersistentInputStream::createInstance(const NBXString& classNa
   // Decided on the descriptor: the peer must not make this process construct
   // whatever it names.
   if (!type->findConstructor(0, nullptr)) fail(NBXString(NBXNullPointerException().what()));
-  if (!isPersistentClass(*type)) fail("Bad type of created instance");
+  if (!type->isPersistent()) fail("Bad type of created instance");
 
   NBXObject* created;
   try {
@@ -100,10 +88,5 @@ NBXPersistent* NBXPersistentInputStream::createInstance(const NBXString& classNa
 
 NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXPersistent*& object) {
   object = in.readObject();
-  return in;
-}
-
-NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXAttribute*& attribute) {
-  attribute = in.readObjectAs<NBXAttribute>();
   return in;
 }

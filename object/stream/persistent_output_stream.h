@@ -1,5 +1,5 @@
 // NBXPersistentOutputStream: writes a payload as a sequence of typed items
-// (see object/persistent_item.h), and object graphs as object references.
+// (see object/stream/persistent_item.h), and object graphs as object references.
 //
 // The first time an object is written the stream emits its registered class
 // name and its body (NBXPersistent::write); every later time only the number

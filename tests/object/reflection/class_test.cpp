@@ -7,6 +7,7 @@
 #include "object/reflection/declared_attribute_ex.h"
 #include "object/reflection/method_ex.h"
 #include "object/reflection/reflection_exception.h"
+#include "object/root/persistent.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,27 @@ TEST(ClassTest, InheritsFromItselfItsSuperclassesAndTheRootOnly) {
     EXPECT_EQ(c.type->inheritsFrom(c.other), c.inherits)
         << nameOf(c.type) << " from " << nameOf(c.other);
   }
+}
+
+TEST(ClassTest, PersistentClassesAreThoseBelowAPersistentRoot) {
+  NBXClassEx below;
+  below.addSuperclass(TestCounter::staticClass());
+  below.addSuperclass(NBXPersistent::staticClass());
+  struct Case {
+    const NBXClass* type;
+    bool persistent;
+  };
+  const Case cases[] = {
+      {NBXPersistent::staticClass(), true},
+      {NBXClass::forName("NBXAttribute"), true},
+      {NBXAttributeInt32::staticClass(), true},
+      {&below, true},
+      {NBXObject::staticClass(), false},
+      {NBXClass::staticClass(), false},
+      {TestSubCounter::staticClass(), false},
+      {NBXClass::forName(""), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.type->isPersistent(), c.persistent) << nameOf(c.type);
 }
 
 TEST(ClassTest, FindsMethodsByNameCountAndTypeIdentity) {
