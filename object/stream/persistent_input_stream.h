@@ -5,8 +5,9 @@
 // NBXPersistentReadException2, after which the rest of the payload cannot be
 // read. The payload comes from the network and is hostile: every count and
 // length is checked against the bytes left before anything is reserved or
-// copied, and a class name on the wire can only create classes whose
-// descriptors are persistent (NBXClass::isPersistent).
+// copied, a class name on the wire can only create classes whose
+// descriptors are persistent (NBXClass::isPersistent), and objects nest at
+// most kMaxObjectDepth deep, so that no payload can exhaust the stack.
 //
 // Objects: readObject creates a new object by its registered class name and
 // lets it read its own body. The caller owns what readObject returns, and a
@@ -49,6 +50,12 @@ public:
   virtual void read(void* destination, int count) = 0;
   // The number of bytes left to read.
   virtual int64_t getRemaining() const = 0;
+  // How deep objects may nest inside the bodies of other objects: far above
+  // what the system builds (actions hold commands hold values), far below
+  // what a thread's stack holds. A deeper object fails the read with
+  // "Objects nested too deeply".
+  static constexpr int kMaxObjectDepth = 64;
+
   // A new object of the class registered under exactly className (a NUL
   // included). Only classes whose descriptors are persistent are
   // constructed; any other fails before construction.
@@ -122,6 +129,8 @@ private:
   std::vector<Completed> completed_;
   // The name of the class being created, kept for its memory.
   NBXString className_;
+  // How many object bodies are being read, one inside the other.
+  int depth_ = 0;
 };
 
 template <class T>

@@ -10,6 +10,22 @@
 
 using namespace NBXPersistentItem;
 
+namespace {
+
+// Counts one more body being read for as long as it lives.
+class DepthGuard {
+public:
+  explicit DepthGuard(int& depth) : depth_(++depth) {}
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+  int& depth_;
+};
+
+}  // namespace
+
 NBXPersistent* NBXPersistentInputStream::readObject() {
   expectItemHeader(kObject);
   const auto reference = static_cast<uint32_t>(readPayload(4));
@@ -19,6 +35,8 @@ NBXPersistent* NBXPersistentInputStream::readObject() {
 }
 
 NBXPersistent* NBXPersistentInputStream::readNewObject() {
+  const DepthGuard guard(depth_);
+  if (depth_ > kMaxObjectDepth) fail("Objects nested too deeply");
   readClassName(className_);
   std::unique_ptr<NBXPersistent> object(createInstance(className_));
   const size_t firstNested = completed_.size();

@@ -178,6 +178,35 @@ TEST(PersistentObjectStreamTest, NonPersistentClassIsNeverConstructed) {
   EXPECT_EQ(TestPlain::constructed, constructed);
 }
 
+// depth boxes, each the one child of the one before; the innermost is empty.
+Bytes nestedBoxes(int depth) {
+  const Bytes open = concat({{0xDA, 0x0C, 0xFF, 0xFF, 0xFF, 0xFF, 0, 7},
+                             Bytes{'T', 'e', 's', 't', 'B', 'o', 'x'},
+                             {0xDA, 0x0F, 0xDA, 0x06, 0, 0, 0}});
+  Bytes bytes;
+  for (int level = 0; level < depth; ++level) {
+    bytes.insert(bytes.end(), open.begin(), open.end());
+    bytes.push_back(level + 1 < depth ? 1 : 0);
+  }
+  return bytes;
+}
+
+TEST(PersistentObjectStreamTest, NestingHasADepthBudget) {
+  const int live = TestCounted::live;
+  const int budget = NBXPersistentInputStream::kMaxObjectDepth;
+  NBXPersistentInputStreamBuffer in(bufferOf(nestedBoxes(budget)));
+  std::unique_ptr<NBXPersistent> deepest(in.readObject());
+  EXPECT_TRUE(dynamic_cast<TestBox*>(deepest.get()));
+  deepest.reset();
+  // One level more, and far more than a thread's stack would hold unchecked.
+  for (int depth : {budget + 1, 100000}) {
+    EXPECT_EQ(readFailure(nestedBoxes(depth), [](auto& in) { delete in.readObject(); }),
+              "Persistent read failed, Objects nested too deeply")
+        << depth;
+  }
+  EXPECT_EQ(TestCounted::live, live);
+}
+
 TEST(PersistentObjectStreamTest, CycleFailsTheWrite) {
   TestBox box;
   box.children.push_back(&box);
