@@ -3,15 +3,15 @@
 #include "base/exception.h"
 #include "base/string.h"
 
+#include "tests/support/text_of.h"
+#include "tests/support/watchdog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include "tests/support/watchdog.h"
 
 namespace {
 
@@ -21,12 +21,6 @@ NBXBuffer bytesOf(const std::string& text) {
 
 std::string contentOf(const NBXBuffer& buffer) {
   return std::string(reinterpret_cast<const char*>(buffer.getData()), buffer.getSize());
-}
-
-std::string printed(const NBXBuffer& buffer) {
-  std::ostringstream out;
-  buffer.print(out);
-  return out.str();
 }
 
 NBXBuffer counting(int n) {

@@ -4,6 +4,8 @@
 #include "base/string.h"
 #include "base/wstring.h"
 
+#include "tests/support/default_charset.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,16 +23,6 @@ std::wstring wide(uint32_t id, const std::string& bytes) {
   NBXWString text = NBXCharset(id).toWide(bytes.c_str(), int32_t(bytes.size()));
   return std::wstring(text.c_str(), text.length());
 }
-
-// Pins the process default for one test and puts the real one back.
-class CharsetDefaultTest : public ::testing::Test {
-protected:
-  void SetUp() override { saved_ = NBXCharset::getDefault(); }
-  void TearDown() override { NBXCharset::setDefaultForTest(saved_); }
-
-private:
-  uint32_t saved_ = 0;
-};
 
 TEST(CharsetTest, DefaultFollowsTheAnsiCodePage) {
   EXPECT_EQ(NBXCharset::getDefault(), NBXCharset::forCodePage(GetACP()));

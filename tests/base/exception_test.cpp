@@ -1,20 +1,15 @@
 #include "base/exception.h"
 
+#include "tests/support/text_of.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string printed(const NBXException& e) {
-  std::ostringstream out;
-  out << e;
-  return out.str();
-}
 
 TEST(ExceptionTest, GeneralTexts) {
   struct Case {

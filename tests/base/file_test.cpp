@@ -1,10 +1,11 @@
 #include "base/file.h"
 
+#include "tests/support/temp_folder.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,54 +13,6 @@
 namespace {
 
 std::wstring wide(const NBXWString& text) { return std::wstring(text.c_str(), text.length()); }
-
-// A fresh folder under the temporary directory, removed with what it holds.
-class TempFolder {
-public:
-  TempFolder() {
-    wchar_t base[MAX_PATH];
-    GetTempPathW(MAX_PATH, base);
-    path_ = std::wstring(base) + L"nbx_file_test_" + std::to_wstring(GetCurrentProcessId()) +
-            L"_" + std::to_wstring(GetTickCount64()) + L"_" + std::to_wstring(counter_++);
-    CreateDirectoryW(path_.c_str(), nullptr);
-  }
-  ~TempFolder() { remove(path_); }
-
-  const std::wstring& path() const { return path_; }
-  std::wstring at(const std::wstring& relative) const { return path_ + L"\\" + relative; }
-
-  void makeFile(const std::wstring& relative, const std::string& content = "") const {
-    FILE* file = _wfopen(at(relative).c_str(), L"wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(content.data(), 1, content.size(), file);
-    std::fclose(file);
-  }
-  void makeFolder(const std::wstring& relative) const {
-    CreateDirectoryW(at(relative).c_str(), nullptr);
-  }
-
-private:
-  static void remove(const std::wstring& folder) {
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..") continue;
-        std::wstring full = folder + L"\\" + name;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) remove(full);
-        else DeleteFileW(full.c_str());
-      } while (FindNextFileW(search, &entry));
-      FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
-  }
-
-  static int counter_;
-  std::wstring path_;
-};
-
-int TempFolder::counter_ = 0;
 
 NBXWString w(const std::wstring& text) { return NBXWString(text.c_str()); }
 

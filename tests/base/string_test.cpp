@@ -3,6 +3,8 @@
 #include "base/charset.h"
 #include "base/exception.h"
 
+#include "tests/support/default_charset.h"
+
 #include <gtest/gtest.h>
 
 #include <new>
@@ -250,15 +252,8 @@ TEST(StringTest, ClearAndAssign) {
   EXPECT_EQ(text.getCapacity(), 0u);
 }
 
-// Pins the process default charset for one test and puts the real one back.
-class StringCaseTest : public ::testing::Test {
-protected:
-  void SetUp() override { saved_ = NBXCharset::getDefault(); }
-  void TearDown() override { NBXCharset::setDefaultForTest(saved_); }
-
-private:
-  uint32_t saved_ = 0;
-};
+// Case mapping goes through the process default charset, which these tests set.
+class StringCaseTest : public CharsetDefaultTest {};
 
 TEST_F(StringCaseTest, CaseGoesThroughTheDefaultCharset) {
   NBXCharset::setDefaultForTest(NBXCharset::kWindows1252);

@@ -1,5 +1,7 @@
 #include "base/vec.h"
 
+#include "tests/support/text_of.h"
+
 #include <gtest/gtest.h>
 
 #include <iomanip>
@@ -7,13 +9,6 @@
 #include <string>
 
 namespace {
-
-template <class Vec>
-std::string printed(const Vec& v) {
-  std::ostringstream out;
-  v.print(out);
-  return out.str();
-}
 
 void expectVec3(const NBXVec3f& v, float x, float y, float z) {
   EXPECT_FLOAT_EQ(v.x(), x);

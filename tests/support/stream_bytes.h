@@ -1,27 +1,16 @@
-// Test helpers for stream forms: a buffer's bytes as a vector and back, the
-// bytes a write puts out, and the failure a read of bytes raises.
+// Test helpers for stream forms: the bytes a write puts out, and the failure
+// a read of bytes raises.
 #ifndef TESTS_SUPPORT_STREAM_BYTES_H
 #define TESTS_SUPPORT_STREAM_BYTES_H
 
-#include "base/buffer.h"
 #include "object/stream/persistent_exception.h"
 #include "object/stream/persistent_input_stream_buffer.h"
 #include "object/stream/persistent_output_stream_buffer.h"
+#include "tests/support/bytes.h"
+#include "tests/support/failure_text.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
-
-using Bytes = std::vector<uint8_t>;
-
-inline Bytes bytesOf(const NBXBuffer& buffer) {
-  return Bytes(buffer.getData(), buffer.getData() + buffer.getSize());
-}
-
-inline NBXBuffer bufferOf(const Bytes& bytes) {
-  return NBXBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
 
 // The bytes that write puts on a fresh output stream.
 inline Bytes written(const std::function<void(NBXPersistentOutputStream&)>& write) {
@@ -30,16 +19,12 @@ inline Bytes written(const std::function<void(NBXPersistentOutputStream&)>& writ
   return bytesOf(out.getBuffer());
 }
 
-// The text of the read failure that read raises on bytes, or "no failure".
+// The text of the read failure that read raises on bytes, or "" when it
+// raises none.
 inline std::string readFailure(const Bytes& bytes,
                                const std::function<void(NBXPersistentInputStream&)>& read) {
   NBXPersistentInputStreamBuffer in(bufferOf(bytes));
-  try {
-    read(in);
-  } catch (const NBXPersistentReadException& e) {
-    return e.what();
-  }
-  return "no failure";
+  return failureOf<NBXPersistentReadException>([&] { read(in); });
 }
 
 #endif

@@ -103,8 +103,6 @@ std::unique_ptr<NBXAttribute> throughStream(const NBXAttribute& attribute) {
   return std::unique_ptr<NBXAttribute>(static_cast<NBXAttribute*>(read.release()));
 }
 
-std::string textOf(const NBXAttribute& attribute) { return attribute.toString().c_str(); }
-
 TEST(AttributeClassTest, EveryConcreteClassIsCreatedByNameInItsDefaultState) {
   for (const ClassCase& c : kCreatableClasses) {
     NBXClass* type = NBXClass::forName(c.name);
@@ -228,7 +226,7 @@ TEST(AttributeClassTest, InvokedMethods) {
     NBXAttributeInt32 target;
     NBXObject* arguments[] = {c.argument};
     const std::string failure = failureOf([&] { c.method->invoke(&target, 1, arguments); });
-    EXPECT_EQ(failure == "no exception" ? textOf(target) : failure, c.expected) << c.expected;
+    EXPECT_EQ(failure.empty() ? textOf(target) : failure, c.expected) << c.expected;
   }
   NBXObject* arguments[] = {&seven};
   EXPECT_EQ(failureOf([&] { fromString->invoke(&seven, 0, arguments); }), "Invalid argument count");

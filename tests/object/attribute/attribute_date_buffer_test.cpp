@@ -13,10 +13,6 @@
 
 namespace {
 
-using Attribute = std::shared_ptr<NBXAttribute>;
-
-std::string textOf(const NBXAttribute& attribute) { return attribute.toString().c_str(); }
-
 Attribute date() { return std::make_shared<NBXAttributeDate>(); }
 Attribute timeOfDay() { return std::make_shared<NBXAttributeTime>(); }
 Attribute stamp() { return std::make_shared<NBXAttributeTimestamp>(); }
@@ -39,7 +35,7 @@ TEST(AttributeDateBufferTest, TextsParseOrFail) {
   };
   for (const Case& c : cases) {
     const std::string failure = failureOf([&] { c.attribute->fromString(c.input); });
-    EXPECT_EQ(failure == "no exception" ? textOf(*c.attribute) : failure, c.expected) << c.input;
+    EXPECT_EQ(failure.empty() ? textOf(*c.attribute) : failure, c.expected) << c.input;
   }
 }
 
@@ -78,7 +74,7 @@ TEST(AttributeDateBufferTest, KeysCarryTheValueText) {
   NBXAttributeDate christmas;
   christmas.fromString("24.12.2020");
   EXPECT_EQ(keyText(christmas.getKey()), "[Date9C24.12.2020]");
-  EXPECT_EQ(keyText(NBXAttributeBuffer(bytesOf({1})).getKey()), "[Buffer]");
+  EXPECT_EQ(keyText(NBXAttributeBuffer(bufferOf({1})).getKey()), "[Buffer]");
 }
 
 TEST(AttributeDateBufferTest, ConversionsThroughText) {
@@ -97,12 +93,12 @@ TEST(AttributeDateBufferTest, ConversionsThroughText) {
 }
 
 TEST(AttributeDateBufferTest, BufferTextIsThePrintAndParseTakesTheBytes) {
-  NBXAttributeBuffer buffer(bytesOf({1, 2, 3, 4, 5}));
+  NBXAttributeBuffer buffer(bufferOf({1, 2, 3, 4, 5}));
   EXPECT_EQ(textOf(buffer), "[01020304 05]");
   buffer.fromString(buffer.toString());
   EXPECT_EQ(buffer.getValue().getSize(), 13u);
-  EXPECT_TRUE(NBXAttributeBuffer(bytesOf({7, 8})).equals(NBXAttributeBuffer(bytesOf({7, 8}))));
-  EXPECT_EQ(hex(bodyOf(NBXAttributeBuffer(bytesOf({7})))), "DA 0F DA 02 01 DA 0D 00 00 00 01 07");
+  EXPECT_TRUE(NBXAttributeBuffer(bufferOf({7, 8})).equals(NBXAttributeBuffer(bufferOf({7, 8}))));
+  EXPECT_EQ(hex(bodyOf(NBXAttributeBuffer(bufferOf({7})))), "DA 0F DA 02 01 DA 0D 00 00 00 01 07");
   EXPECT_EQ(failureOf([] { NBXAttributeBuffer().getValue(); }),
             "Undefined value of type class NBXAttributeBuffer");
 }

@@ -24,8 +24,6 @@ protected:
     other_.addValue("SHARP", 1);
   }
 
-  std::string textOf(const NBXAttribute& attribute) { return attribute.toString().c_str(); }
-
   NBXEnumDescriptor interpolation_;
   NBXEnumDescriptor other_;
 };
@@ -46,7 +44,7 @@ TEST_F(AttributeEnumTest, ParsesNamesAndNumbers) {
   for (const Case& c : cases) {
     NBXAttributeEnum mode(&interpolation_);
     const std::string failure = failureOf([&] { mode.fromString(c.input); });
-    EXPECT_EQ(failure == "no exception" ? textOf(mode) : failure, c.expected) << c.input;
+    EXPECT_EQ(failure.empty() ? textOf(mode) : failure, c.expected) << c.input;
   }
 }
 

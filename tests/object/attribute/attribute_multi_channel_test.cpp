@@ -17,10 +17,6 @@
 
 namespace {
 
-using Attribute = std::shared_ptr<NBXAttribute>;
-
-std::string textOf(const NBXAttribute& attribute) { return attribute.toString().c_str(); }
-
 TEST(AttributeMultiChannelTest, BracketedTextFormAndParse) {
   struct Case {
     Attribute attribute;
@@ -120,7 +116,7 @@ TEST(AttributeMultiChannelTest, KeysAndStreamBodies) {
 
 TEST(AttributeMultiChannelTest, VecNfReadOfAFalseCountFailsWithoutAllocating) {
   NBXAttributeVecNf vector;
-  const NBXBuffer body = bytesOf({0xDA, 0x0F, 0xDA, 0x06, 0, 0, 0, 1, 0xDA, 0x06, 0xFF, 0xFF,
+  const NBXBuffer body = bufferOf({0xDA, 0x0F, 0xDA, 0x06, 0, 0, 0, 1, 0xDA, 0x06, 0xFF, 0xFF,
                                   0xFF, 0xFF, 0xDA, 0x09, 0x3F, 0x80, 0, 0});
   EXPECT_THROW(readBody(body, vector), NBXPersistentReadException);
 }
@@ -202,7 +198,7 @@ TEST(AttributeMultiChannelTest, MatrixStreamBodyCarriesNoDefinedState) {
   EXPECT_TRUE(read.isChannelDefined(0));
   EXPECT_EQ(std::string(read.valueToString().c_str()), "1_16");
 
-  const NBXBuffer wrongSize = bytesOf({0xDA, 0x0F, 0xDA, 0x05, 0, 0, 0, 15});
+  const NBXBuffer wrongSize = bufferOf({0xDA, 0x0F, 0xDA, 0x05, 0, 0, 0, 15});
   EXPECT_EQ(failureOf([&] { readBody(wrongSize, read); }),
             "Persistent read failed, Matrix size mismatch");
 }

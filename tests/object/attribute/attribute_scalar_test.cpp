@@ -19,8 +19,6 @@
 
 namespace {
 
-using Attribute = std::shared_ptr<NBXAttribute>;
-
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 

@@ -2,28 +2,18 @@
 
 #include "base/string.h"
 
+#include "tests/support/bytes.h"
+#include "tests/support/text_of.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string printed(const NBXKey& key) {
-  std::ostringstream out;
-  out << key;
-  return out.str();
-}
-
-std::vector<uint8_t> bytesOf(const NBXKey& key) {
-  std::vector<uint8_t> bytes;
-  for (uint32_t i = 0; i < key.getLength(); ++i) bytes.push_back(key.byteAt(i));
-  return bytes;
-}
 
 NBXKey keyOf(const std::vector<uint8_t>& part) {
   NBXKey key("");

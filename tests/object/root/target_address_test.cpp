@@ -1,5 +1,7 @@
 #include "object/root/target_address.h"
 
+#include "tests/support/text_of.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -19,8 +21,6 @@ std::vector<std::string> namesOf(const NBXTargetAddress& address) {
   for (const NBXString& name : address) names.emplace_back(name.c_str(), name.length());
   return names;
 }
-
-std::string textOf(const NBXTargetAddress& address) { return address.toString().c_str(); }
 
 TEST(TargetAddressTest, ParsingDropsEmptyComponents) {
   EXPECT_EQ(namesOf(addressOf("Root/T1/text")), (std::vector<std::string>{"Root", "T1", "text"}));

@@ -4,19 +4,14 @@
 #include "object/stream/persistent_input_stream_buffer.h"
 #include "object/stream/persistent_output_stream_buffer.h"
 
+#include "tests/support/text_of.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string printed(const NBXVec2s& v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
 
 TEST(Vec2sTest, ArithmeticWrapsAroundInThirtyTwoBits) {
   const NBXVec2s big(INT32_MAX, INT32_MIN);

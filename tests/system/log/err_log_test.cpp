@@ -3,6 +3,10 @@
 #include "base/exception.h"
 #include "base/file.h"
 #include "system/time/tick_count.h"
+
+#include "tests/support/cerr_capture.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/watchdog.h"
 
 #include <windows.h>
@@ -11,7 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <regex>
 #include <sstream>
@@ -48,66 +51,6 @@ NBXErrLogEvent event(NBXErrLogLevel level, const char* area, const char* file, i
   made.setMessage(NBXString(message));
   return made;
 }
-
-std::string readFile(const std::wstring& path) {
-  std::ifstream in(path.c_str());  // text mode: the log is a text file
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A folder of its own under the temporary directory for each test.
-class TempFolder {
-public:
-  TempFolder() {
-    wchar_t base[MAX_PATH];
-    GetTempPathW(MAX_PATH, base);
-    static int counter = 0;
-    path_ = std::wstring(base) + L"nbx_errlog_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-            std::to_wstring(GetTickCount64()) + L"_" +
-            std::to_wstring(counter++);
-    CreateDirectoryW(path_.c_str(), nullptr);
-  }
-  ~TempFolder() {
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((path_ + L"\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-      do DeleteFileW(at(entry.cFileName).c_str());
-      while (FindNextFileW(search, &entry));
-      FindClose(search);
-    }
-    RemoveDirectoryW(path_.c_str());
-  }
-  const std::wstring& path() const { return path_; }
-  std::wstring at(const std::wstring& name) const { return path_ + L"\\" + name; }
-  void makeFile(const std::wstring& name, long size) const {
-    HANDLE file = CreateFileW(at(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    LARGE_INTEGER end;
-    end.QuadPart = size;
-    SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
-    SetEndOfFile(file);
-    CloseHandle(file);
-  }
-  bool exists(const std::wstring& name) const {
-    return GetFileAttributesW(at(name).c_str()) != INVALID_FILE_ATTRIBUTES;
-  }
-
-private:
-  std::wstring path_;
-};
-
-// Captures what is written to standard error while it lives.
-class CerrCapture {
-public:
-  CerrCapture() : previous_(std::cerr.rdbuf(text_.rdbuf())) {}
-  ~CerrCapture() { std::cerr.rdbuf(previous_); }
-  std::string text() const { return text_.str(); }
-
-private:
-  std::ostringstream text_;
-  std::streambuf* previous_;
-};
 
 // A current module "errlogtest" whose reports land in a memory output.
 class ErrLogTest : public testing::Test {
@@ -507,8 +450,8 @@ TEST_F(ErrLogFileTest, OpensTheFileWithABanner) {
 }
 
 TEST_F(ErrLogFileTest, AFullFileIsMovedAside) {
-  folder_.makeFile(L"Valmora6.txt", NBXErrLog::kRotateSize);
-  folder_.makeFile(L"Valmora6.1.txt", 10);
+  folder_.makeFileOfSize(L"Valmora6.txt", NBXErrLog::kRotateSize);
+  folder_.makeFileOfSize(L"Valmora6.1.txt", 10);
   NBXErrLog* module = new NBXErrLog("Valmora6", false);
   module->openFile(folder_.path().c_str());
   EXPECT_EQ(NBXFile(folder_.at(L"Valmora6.2.txt").c_str()).getSize(), NBXErrLog::kRotateSize);
@@ -517,7 +460,7 @@ TEST_F(ErrLogFileTest, AFullFileIsMovedAside) {
 }
 
 TEST_F(ErrLogFileTest, AFullFileThatCannotMoveIsAppendedTo) {
-  folder_.makeFile(L"Valmora6.txt", NBXErrLog::kRotateSize);
+  folder_.makeFileOfSize(L"Valmora6.txt", NBXErrLog::kRotateSize);
   // Held open without delete sharing: the file can be written but not renamed.
   HANDLE holder = CreateFileW(folder_.at(L"Valmora6.txt").c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -539,7 +482,7 @@ TEST_F(ErrLogFileTest, AFullFileThatCannotMoveIsAppendedTo) {
 }
 
 TEST_F(ErrLogFileTest, AFileJustBelowTheLimitIsAppendedTo) {
-  folder_.makeFile(L"Valmora6.txt", NBXErrLog::kRotateSize - 1);
+  folder_.makeFileOfSize(L"Valmora6.txt", NBXErrLog::kRotateSize - 1);
   NBXErrLog* module = new NBXErrLog("Valmora6", false);
   module->openFile(folder_.path().c_str());
   EXPECT_FALSE(folder_.exists(L"Valmora6.1.txt"));

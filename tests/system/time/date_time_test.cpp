@@ -6,6 +6,8 @@
 #include "base/string.h"
 #include "base/wstring.h"
 
+#include "tests/support/failure_text.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -14,17 +16,6 @@
 #include <string>
 
 namespace {
-
-// The text of the failure call raises, or "" when it raises none.
-template <class Exception>
-std::string failureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 NBXTimestamp timestampOf(const char* text) {
   NBXTimestamp stamp;
