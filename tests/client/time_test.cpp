@@ -1,12 +1,12 @@
 #include "client/time.h"
 
 #include "tests/support/stream_bytes.h"
+#include "tests/support/text_of.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -15,12 +15,6 @@ constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 
 QVTime us(int64_t count) { return QVTime::fromMicroseconds(count); }
-
-std::string printed(QVTime time) {
-  std::ostringstream out;
-  out << time;
-  return out.str();
-}
 
 struct TimeCase {
   const char* what;

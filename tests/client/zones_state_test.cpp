@@ -3,10 +3,10 @@
 #include "object/stream/persistent_input_stream_buffer.h"
 #include "tests/support/memory_log.h"
 #include "tests/support/stream_bytes.h"
+#include "tests/support/text_of.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace {
@@ -37,12 +37,6 @@ void readInto(QVZonesState& zones, const Bytes& bytes) {
   NBXPersistentInputStreamBuffer in(bufferOf(bytes));
   zones.read(in);
   EXPECT_EQ(in.getRemaining(), 0);
-}
-
-std::string printed(const QVZonesState& zones) {
-  std::ostringstream out;
-  zones.print(out);
-  return out.str();
 }
 
 }  // namespace
@@ -127,7 +121,7 @@ TEST(ZonesStateTest, AFailedReadKeepsWhatWasReadBefore) {
 
   EXPECT_NE(readFailure(countItem(1) + stringItem(0x0B, "a") + Bytes{0xDA, 0x05, 0, 0, 0, 1},
                         [](NBXPersistentInputStream& in) { QVZonesState().read(in); }),
-            "no failure");
+            "");
 }
 
 TEST(ZonesStateTest, Print) {
