@@ -23,7 +23,8 @@ ensure_wine_prefix() {
 # Wine's service processes inherit the pipes of the first wine process; started
 # here with their own null streams, they cannot keep ctest waiting.
 start_wineserver() {
-  "$WINE_BIN/wineserver" -p
+  # Fails when a server for the prefix already runs, which is as good.
+  "$WINE_BIN/wineserver" -p 2>/dev/null || true
   setsid "$WINE_BIN/wine64" cmd /c exit </dev/null >/dev/null 2>&1
   trap stop_wineserver EXIT
 }
