@@ -1,7 +1,16 @@
+#include "client/command/activate_action_command.h"
 #include "client/command/command_with_target.h"
+#include "client/command/effect_commands.h"
 #include "client/command/node_commands.h"
+#include "client/command/set_attribute_command.h"
+#include "client/command/set_project_command.h"
 
+#include "object/attribute/attribute_int32.h"
+#include "object/attribute/attribute_wstring.h"
 #include "object/reflection/class.h"
+#include "object/reflection/class_ex.h"
+#include "object/reflection/class_registration.h"
+#include "object/reflection/constructor_ex.h"
 #include "tests/client/command/command_test_support.h"
 #include "tests/support/failure_text.h"
 
@@ -12,8 +21,28 @@ namespace {
 const std::string kRoot = stringItem("Root");
 const std::string kEmpty = stringItem("");
 
+// The object item of an attribute: class name and body.
+std::string attributeItem(const NBXAttribute& value) {
+  return items({newObjectItem(value.getClass()->getName().c_str()), bodyHex(value)});
+}
+
 std::vector<CommandRow> sceneRows() {
   return {
+      // The wide project name is a type 11 string item.
+      row("QVSetProjectCommand", new QVSetProjectCommand(NBXWString(L"Proj")),
+          items({kMarker, stringItem("Proj")}), "SetProject Proj"),
+      // The target comes first; the value is an object item.
+      row("QVSetAttributeCommand", new QVSetAttributeCommand("Root/t", "x", new NBXAttributeInt32(5)),
+          items({kMarker, stringItem("Root/t"), stringItem("x"), attributeItem(NBXAttributeInt32(5))}),
+          "Set Root/t:x=5"),
+      row("QVSetAttributeCommand",
+          new QVSetAttributeCommand("t", "s", new NBXAttributeWString(NBXWString(L"w"))),
+          items({kMarker, stringItem("t"), stringItem("s"),
+                 attributeItem(NBXAttributeWString(NBXWString(L"w")))}),
+          "Set t:s=w"),
+      row("QVSetAttributeCommand", new QVSetAttributeCommand("t", "x", new NBXAttributeInt32),
+          items({kMarker, stringItem("t"), stringItem("x"), attributeItem(NBXAttributeInt32())}),
+          "Set t:x=<undefined>"),
       // The node type and name come before the parent.
       row("QVCreateNodeCommand", new QVCreateNodeCommand("Text", "t", "Root"),
           items({kMarker, stringItem("Text"), stringItem("t"), kRoot}), "Create node Text as Root/t"),
@@ -32,6 +61,19 @@ std::vector<CommandRow> sceneRows() {
       row("QVLoadSceneCommand", new QVLoadSceneCommand("s.scn", "Root", "n", "T"),
           items({kMarker, int8Item(2), stringItem("T"), stringItem("s.scn"), kRoot, stringItem("n")}),
           "LoadScene s.scn to parent Root"),
+      // The wide effect type is a type 11 string item too.
+      row("QVCreateEffectCommand", new QVCreateEffectCommand(NBXWString(L"Blur"), "b", "Root"),
+          items({kMarker, stringItem("Blur"), stringItem("b"), kRoot}), "Create effect Blur as Root/b"),
+      row("QVActivateEffectCommand", new QVActivateEffectCommand("Root/b"),
+          items({kMarker, stringItem("Root/b")}), "ActivateEffect Root/b"),
+      row("QVDeleteEffectCommand", new QVDeleteEffectCommand("Root/b"),
+          items({kMarker, stringItem("Root/b")}), "DeleteEffect Root/b"),
+      // The flag is a uint8 item before the target.
+      row("QVActivateActionCommand", new QVActivateActionCommand("go", "z", true, "Root"),
+          items({kMarker, stringItem("go"), stringItem("z"), uint8Item(1), kRoot}),
+          "ActivateAction go on Root"),
+      row("QVActivateActionCommand", new QVActivateActionCommand("go", "", false, ""),
+          items({kMarker, stringItem("go"), kEmpty, uint8Item(0), kEmpty}), "ActivateAction go on "),
       // Default commands: empty texts.
       row("QVCreateNodeCommand", new QVCreateNodeCommand, items({kMarker, kEmpty, kEmpty, kEmpty}),
           "Create node  as /"),
@@ -132,4 +174,90 @@ TEST(SceneCommandTest, AHalfReadCommandKeepsTheFieldsReadSoFar) {
   EXPECT_THROW(create.read(in), NBXPersistentReadException);
   EXPECT_EQ(create.getNodeType(), "Text");
   EXPECT_EQ(create.getNodeName(), "old");
+}
+
+namespace {
+
+// A persistent class that is no attribute, creatable by name.
+class TestNote : public NBXPersistent {
+public:
+  const NBXClass* getClass() const override { return staticClass(); }
+  static NBXClass* staticClass() {
+    static NBXClass* const type = [] {
+      NBXClassEx* t = NBXClassEx::createNamed("TestNote", NBXModifiers::kClass);
+      t->addSuperclass(NBXPersistent::staticClass());
+      auto* constructor = new NBXConstructorEx;
+      constructor->setFactory([](int, NBXObject**) -> NBXObject* { return new TestNote; });
+      t->addConstructor(constructor);
+      return t;
+    }();
+    return type;
+  }
+};
+const NBXClassRegistration registerTestNote(&TestNote::staticClass);
+
+// An attribute whose clone is no attribute.
+class OddInt32 : public NBXAttributeInt32 {
+public:
+  NBXObject* clone() const override { return new TestNote; }
+};
+
+void countDeath(void* counter, uint64_t) { ++*static_cast<int*>(counter); }
+
+std::string setAttributeBody(const std::string& value) {
+  return items({kMarker, stringItem("t"), stringItem("x"), value});
+}
+
+}  // namespace
+
+TEST(SetAttributeCommandTest, ACopyOwnsAClonedValue) {
+  auto* original = new QVSetAttributeCommand("t", "x", new NBXAttributeInt32(5));
+  std::unique_ptr<NBXObject> copy(original->clone());
+  const auto& clone = dynamic_cast<const QVSetAttributeCommand&>(*copy);
+  EXPECT_NE(clone.getValue(), original->getValue());
+  delete original;
+  EXPECT_EQ(textOf(clone), "Set t:x=5");
+}
+
+TEST(SetAttributeCommandTest, AMissingValueIsShownAsNull) {
+  QVSetAttributeCommand blank;
+  EXPECT_EQ(textOf(blank), "Set :=<null>");
+  EXPECT_EQ(bodyHex(blank), items({kMarker, kEmpty, kEmpty, kNullObjectItem}));
+
+  QVSetAttributeCommand odd("t", "x", new OddInt32);
+  QVSetAttributeCommand copy(odd);
+  EXPECT_EQ(copy.getValue(), nullptr);
+  EXPECT_EQ(textOf(copy), "Set t:x=<null>");
+}
+
+TEST(SetAttributeCommandTest, ReadReplacesTheValueAndRefusesNull) {
+  auto* old = new NBXAttributeInt32(1);
+  int deaths = 0;
+  old->addDestroyHandler(&countDeath, 0, &deaths);
+  QVSetAttributeCommand set("t", "x", old);
+  readHex(set, setAttributeBody(attributeItem(NBXAttributeInt32(7))));
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(textOf(set), "Set t:x=7");
+
+  QVSetAttributeCommand refused("t", "x", new NBXAttributeInt32(2));
+  EXPECT_EQ(failureOf([&] { readHex(refused, setAttributeBody(kNullObjectItem)); }),
+            "Null pointer to Attribute");
+  EXPECT_EQ(failureOf([&] {
+              readHex(refused, setAttributeBody(items({newObjectItem("TestNote"), kMarker})));
+            }),
+            "Persistent read failed");
+  // The value stays after a refused read.
+  EXPECT_EQ(textOf(refused), "Set t:x=2");
+}
+
+TEST(ActivateActionCommandTest, ApplyZoneNameFillsOnlyAnEmptyZone) {
+  QVActivateActionCommand given("go", "Z", false, "");
+  given.applyZoneName("Y");
+  EXPECT_EQ(given.getZoneName(), "Z");
+
+  QVActivateActionCommand recorded("go", "", true, "");
+  recorded.applyZoneName("Y");
+  recorded.applyNodePrefix("Root/T");
+  EXPECT_EQ(bodyHex(recorded), items({kMarker, stringItem("go"), stringItem("Y"), uint8Item(1),
+                                      stringItem("Root/T")}));
 }
