@@ -2,6 +2,7 @@
 
 #include "base/exception.h"
 #include "base/string_tokenizer.h"
+#include "system/time/timestamp.h"
 
 #include <windows.h>
 

@@ -13,13 +13,13 @@
 
 #include "base/string.h"
 #include "base/wstring.h"
-#include "system/time/timestamp.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <vector>
 
+class NBXTimestamp;  // system/time/timestamp.h, for the callers of the two times
 struct _stat64;
 
 class NBXFile {

@@ -1,5 +1,7 @@
 #include "base/file.h"
 
+#include "system/time/timestamp.h"
+
 #include "tests/support/temp_folder.h"
 
 #include <windows.h>

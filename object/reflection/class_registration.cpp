@@ -1,7 +1,0 @@
-#include "object/reflection/class_registration.h"
-
-#include "object/reflection/class.h"
-
-NBXClassRegistration::NBXClassRegistration(Accessor accessor) {
-  if (NBXClass* type = accessor()) NBXClass::registerClass(type);
-}
