@@ -1,5 +1,7 @@
 #include "base/exception.h"
 
+#include "system/log/report.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -24,6 +26,8 @@ std::ostream& operator<<(std::ostream& out, const NBXException& e) {
   e.print(out);
   return out;
 }
+
+void NBXException::log() const { NBXReportError() << *this << std::endl; }
 
 NBXExceptionText::NBXExceptionText(const char* text) {
   if (text) text_ = text;

@@ -29,7 +29,11 @@ public:
 
   void addRef() { count_.increment(); }
   // Drops one share; the last one deletes the target (when owned) and the block.
-  void release();
+  void release() {
+    if (!count_.decrementAndTest()) return;
+    if (deleter_ && target_) deleter_(target_);
+    delete this;
+  }
   int32_t getCount() const { return count_.get(); }
   bool owns() const { return deleter_ != nullptr; }
 

@@ -6,7 +6,8 @@
 //
 //   static const NBXClassRegistration registerClient(&QVClient::staticClass);
 //
-// Threads: runs during static initialisation, on the loading thread.
+// Threads: runs during static initialisation, on the loading thread. The
+// constructor lives in class_registry.cpp, beside the registry it fills.
 #ifndef OBJECT_REFLECTION_CLASS_REGISTRATION_H
 #define OBJECT_REFLECTION_CLASS_REGISTRATION_H
 

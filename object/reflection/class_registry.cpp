@@ -1,7 +1,9 @@
-// The registry behind NBXClass::registerClass, forName and getClasses.
+// The registry behind NBXClass::registerClass, forName and getClasses, and
+// the static registrars that fill it.
 #include "object/reflection/class.h"
 
 #include "object/reflection/class_ex.h"
+#include "object/reflection/class_registration.h"
 #include "object/reflection/reflection_name.h"
 
 #include <unordered_map>
@@ -46,4 +48,8 @@ NBXClass** NBXClass::getClasses(int* count, const NBXClass* base) {
   }
   *count = found;
   return classes;
+}
+
+NBXClassRegistration::NBXClassRegistration(Accessor accessor) {
+  if (NBXClass* type = accessor()) NBXClass::registerClass(type);
 }

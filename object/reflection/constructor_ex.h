@@ -25,7 +25,9 @@ public:
   int getArgumentCount() const override { return static_cast<int>(argumentTypes_.size()); }
   NBXClass* getArgumentType(int index) const override { return argumentTypes_[index]; }
   // The factory's result; null without a factory.
-  NBXObject* newInstance(int argumentCount, NBXObject** arguments) const override;
+  NBXObject* newInstance(int argumentCount, NBXObject** arguments) const override {
+    return factory_ ? factory_(argumentCount, arguments) : nullptr;
+  }
 
   void setModifiers(uint32_t modifiers) { modifiers_ = modifiers; }
   // Appends.

@@ -30,7 +30,9 @@ public:
   NBXClass* getArgumentType(int index) const override { return argumentTypes_[index]; }
   // The invoker's result, the arguments handed on unchanged; null without
   // an invoker.
-  NBXObject* invoke(NBXObject* self, int argumentCount, NBXObject** arguments) const override;
+  NBXObject* invoke(NBXObject* self, int argumentCount, NBXObject** arguments) const override {
+    return invoker_ ? invoker_(self, argumentCount, arguments) : nullptr;
+  }
 
   void setName(const NBXString& name) { name_ = name; }
   void setModifiers(uint32_t modifiers) { modifiers_ = modifiers; }
