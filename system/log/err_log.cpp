@@ -182,34 +182,54 @@ void NBXErrLog::removeBackend(NBXErrLogBackend* backend) {
   backends_.erase(std::remove(backends_.begin(), backends_.end(), backend), backends_.end());
 }
 
-void NBXErrLog::removeMemoryBackend() {
-  NBXErrLogBackendMemory* memory = nullptr;
-  for (NBXErrLogBackend* backend : backends_) {
-    memory = dynamic_cast<NBXErrLogBackendMemory*>(backend);
-    if (memory) break;
+template <class Backend>
+Backend* NBXErrLog::takeFirstBackend() {
+  NBXMutexLock lock(&deliveryLock_);
+  for (auto entry = backends_.begin(); entry != backends_.end(); ++entry) {
+    if (auto* found = dynamic_cast<Backend*>(*entry)) {
+      backends_.erase(entry);
+      return found;
+    }
   }
+  return nullptr;
+}
+
+// Finding and unlinking are one step, so that of two threads removing at
+// once only one replays and deletes the output. The replay runs outside the
+// delivery lock: the repeat lock comes before it.
+void NBXErrLog::removeMemoryBackend() {
+  NBXErrLogBackendMemory* memory = takeFirstBackend<NBXErrLogBackendMemory>();
   if (!memory) return;
-  removeBackend(memory);
   for (const NBXErrLogEvent& event : memory->getEvents()) {
     if (event.getLevel() > NBX_ERRLOG_DEBUG && checkRepeat(event)) deliver(event);
   }
   delete memory;
 }
 
-NBXErrLogBackend* NBXErrLog::getBackend(int index) const {
-  return index >= 0 && index < getBackendCount() ? backends_[index] : nullptr;
+int NBXErrLog::getBackendCount() const {
+  NBXMutexLock lock(&deliveryLock_);
+  return static_cast<int>(backends_.size());
 }
 
+NBXErrLogBackend* NBXErrLog::getBackend(int index) const {
+  NBXMutexLock lock(&deliveryLock_);
+  return index >= 0 && static_cast<size_t>(index) < backends_.size() ? backends_[index] : nullptr;
+}
+
+NBXString NBXErrLog::getName() const {
+  NBXMutexLock lock(&deliveryLock_);
+  return name_;
+}
+
+// Under the delivery lock as a whole (it may be taken again): two renames
+// at once cannot cross, and the log goes on in the file of the last name.
 void NBXErrLog::setName(const NBXString& name) {
+  NBXMutexLock lock(&deliveryLock_);
   if (name == name_) return;
   name_ = name;
-  for (NBXErrLogBackend* backend : backends_) {
-    if (dynamic_cast<NBXErrLogBackendFile*>(backend)) {
-      removeBackend(backend);
-      delete backend;
-      openFile(nullptr);
-      return;
-    }
+  if (NBXErrLogBackendFile* file = takeFirstBackend<NBXErrLogBackendFile>()) {
+    delete file;
+    openFile(nullptr);
   }
 }
 

@@ -20,6 +20,9 @@
 // (made on first use and never destroyed, so reports made while statics are
 // destroyed are safe), a module's repeat lock, a module's delivery lock.
 // Outputs are written under the delivery lock and may report themselves.
+// Adding, removing, looking up and renaming take the delivery lock too, so
+// they may come from any thread while reports flow; an output that
+// getBackend returns stays valid until somebody removes it.
 #ifndef SYSTEM_LOG_ERR_LOG_H
 #define SYSTEM_LOG_ERR_LOG_H
 
@@ -108,11 +111,11 @@ public:
   // Unlinks the first memory output, writes what it kept through the repeat
   // filter, and deletes it.
   void removeMemoryBackend();
-  int getBackendCount() const { return static_cast<int>(backends_.size()); }
+  int getBackendCount() const;
   // Null past the end.
   NBXErrLogBackend* getBackend(int index) const;
 
-  const NBXString& getName() const { return name_; }
+  NBXString getName() const;
   // A module writing a log file continues in the file of the new name.
   void setName(const NBXString& name);
 
@@ -124,13 +127,17 @@ private:
   NBXErrLogStream& threadStream();
   // Takes the calling thread's stream out of its slot; null when it has none.
   NBXErrLogStream* detachThreadStream();
+  // Unlinks the first output of the class Backend and gives it to the
+  // caller; null when there is none.
+  template <class Backend>
+  Backend* takeFirstBackend();
   void rotateFile(const NBXWString& directory, const NBXWString& baseName);
 
   std::vector<NBXErrLogBackend*> backends_;
   std::vector<Event> repeats_;  // most recently seen first
   NBXString name_;
   NBXThreadData threadStreams_;
-  NBXMutex deliveryLock_;
+  mutable NBXMutex deliveryLock_;
   NBXCriticalSection repeatLock_;
 };
 

@@ -39,7 +39,10 @@ NBXWString withSuffix(const NBXWString& baseName, const std::wstring& suffix) {
 
 }  // namespace
 
+// Under the delivery lock, so that the file is named after the name of the
+// moment even while another thread renames the module.
 void NBXErrLog::openFile(const wchar_t* directory) {
+  NBXMutexLock lock(&deliveryLock_);
   const NBXWString folder = logDirectory(directory);
   const NBXWString baseName = NBXFile::getBaseName(NBXFile::makePath(NBXWString(name_)));
   rotateFile(folder, baseName);
