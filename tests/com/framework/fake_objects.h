@@ -125,7 +125,7 @@ private:
   }
 };
 
-// The object map of the test program: only the fake animation is creatable.
+// Makes the fake animation the test program's one creatable class.
 inline void initTestModule() {
   static const ComClassEntry kClasses[] = {{&CLSID_Animation, comClassFactory<FakeAnimation>(), 0}};
   ComModule::instance().init(GetModuleHandleW(nullptr), kClasses, LIBID_QVVM6Lib);

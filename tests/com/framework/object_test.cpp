@@ -68,7 +68,12 @@ TEST(ComObjectTest, FailedFinalConstructLeavesNothing) {
   EXPECT_EQ(ComModule::instance().canUnloadNow(), S_OK);
 }
 
-TEST(ClassFactoryTest, CreatesByClassIdAndRefusesOthers) {
+class ClassFactoryTest : public ::testing::Test {
+protected:
+  void SetUp() override { initTestModule(); }
+};
+
+TEST_F(ClassFactoryTest, CreatesByClassIdAndRefusesOthers) {
   ComPtr<IClassFactory> factory;
   ASSERT_EQ(ComModule::instance().getClassObject(CLSID_Animation, IID_IClassFactory,
                                                  reinterpret_cast<void**>(factory.put())),
@@ -88,7 +93,7 @@ TEST(ClassFactoryTest, CreatesByClassIdAndRefusesOthers) {
   EXPECT_EQ(none, nullptr);
 }
 
-TEST(ClassFactoryTest, LockServerHoldsTheModule) {
+TEST_F(ClassFactoryTest, LockServerHoldsTheModule) {
   ComPtr<IClassFactory> factory;
   ComModule::instance().getClassObject(CLSID_Animation, IID_IClassFactory,
                                        reinterpret_cast<void**>(factory.put()));
@@ -98,7 +103,7 @@ TEST(ClassFactoryTest, LockServerHoldsTheModule) {
   EXPECT_EQ(ComModule::instance().canUnloadNow(), S_OK);
 }
 
-TEST(ClassFactoryTest, AggregateDelegatesToItsOuterObject) {
+TEST_F(ClassFactoryTest, AggregateDelegatesToItsOuterObject) {
   ComPtr<IClassFactory> factory;
   ComModule::instance().getClassObject(CLSID_Animation, IID_IClassFactory,
                                        reinterpret_cast<void**>(factory.put()));

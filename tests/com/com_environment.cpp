@@ -1,6 +1,9 @@
-// COM on the test thread and the test module's object map, for every test
-// of this program.
-#include "tests/com/framework/fake_objects.h"
+// Every COM test program: COM on the test thread, and the program as the
+// module whose type library the objects answer from (with no classes of
+// its own unless a test names them).
+#include "com/framework/module.h"
+
+#include "qvvm6.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +13,7 @@ class ComEnvironment : public ::testing::Environment {
 public:
   void SetUp() override {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    initTestModule();
+    ComModule::instance().init(GetModuleHandleW(nullptr), nullptr, 0, LIBID_QVVM6Lib);
   }
   void TearDown() override {
     ComModule::instance().term();
