@@ -3,7 +3,7 @@
 # again: it does nothing when everything is there.
 set -euo pipefail
 
-packages=(g++-mingw-w64-x86-64-posix wine64 wine64-tools cmake ninja-build googletest)
+packages=(g++-mingw-w64-x86-64-posix wine64 wine64-tools cmake ninja-build googletest python3)
 
 missing=()
 for package in "${packages[@]}"; do
