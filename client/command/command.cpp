@@ -1,17 +1,14 @@
 #include "client/command/command.h"
 
-#include "object/reflection/class_ex.h"
+#include "client/class_definition.h"
 #include "object/reflection/class_registration.h"
 #include "object/reflection/modifiers.h"
 
 const NBXClass* QVCommand::getClass() const { return staticClass(); }
 
 NBXClass* QVCommand::staticClass() {
-  static NBXClass* const descriptor = [] {
-    NBXClassEx* type = NBXClassEx::createNamed("QVCommand", NBXModifiers::kClass);
-    type->addSuperclass(NBXPersistent::staticClass());
-    return type;
-  }();
+  static NBXClass* const descriptor =
+      qvDefineClass("QVCommand", NBXModifiers::kClass, NBXPersistent::staticClass());
   return descriptor;
 }
 

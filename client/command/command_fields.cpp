@@ -1,8 +1,6 @@
 #include "client/command/command_fields.h"
 
 #include "object/attribute/attribute.h"
-#include "object/reflection/class_ex.h"
-#include "object/reflection/modifiers.h"
 #include "object/stream/persistent_item.h"
 
 void QVFieldWriter::attribute(const std::unique_ptr<NBXAttribute>& value) {
@@ -26,10 +24,4 @@ void QVFieldReader::taggedString(char, NBXString& text) {
   if (in_.peekType() != NBXPersistentItem::kInt8) return;
   in_.readInt8();
   in_.readString(text);
-}
-
-NBXClass* qvDefineCommandClass(const char* name) {
-  NBXClassEx* type = NBXClassEx::createNamed(name, NBXModifiers::kInitial);
-  type->addSuperclass(QVCommand::staticClass());
-  return type;
 }

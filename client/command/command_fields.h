@@ -25,7 +25,9 @@
 #ifndef CLIENT_COMMAND_COMMAND_FIELDS_H
 #define CLIENT_COMMAND_COMMAND_FIELDS_H
 
+#include "client/class_definition.h"
 #include "client/command/command.h"
+#include "object/reflection/modifiers.h"
 #include "object/stream/persistent_input_stream.h"
 #include "object/stream/persistent_output_stream.h"
 
@@ -95,10 +97,6 @@ public:
   }
 };
 
-// A descriptor named name, superclass "QVCommand", modifiers 8, without a
-// constructor.
-NBXClass* qvDefineCommandClass(const char* name);
-
 // A concrete command: the body of QVCommandBody, a clone made by Command's
 // copy constructor, and the descriptor registered under Command::kWireName.
 template <class Command, class Base = QVCommand>
@@ -110,7 +108,8 @@ public:
   const NBXClass* getClass() const override { return staticClass(); }
 
   static NBXClass* staticClass() {
-    static NBXClass* const descriptor = qvDefineCommandClass(Command::kWireName);
+    static NBXClass* const descriptor =
+        qvDefineClass(Command::kWireName, NBXModifiers::kInitial, QVCommand::staticClass());
     return descriptor;
   }
 };
