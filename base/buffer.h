@@ -18,6 +18,8 @@
 //
 // Threads: the block's count is atomic, so copies of one buffer may live on
 // different threads; one NBXBuffer object is used by one thread at a time.
+//
+// Members in other files: buffer_stream.cpp (the stream form).
 #ifndef BASE_BUFFER_H
 #define BASE_BUFFER_H
 

@@ -15,6 +15,9 @@
 // Thread rules: the tables are constant and the default is cached
 // atomically, so any thread may convert; one NBXCharset object is used by
 // one thread at a time.
+//
+// Members in other files: charset_data.cpp (the generated tables that
+// charset_tables.h declares).
 #ifndef BASE_CHARSET_H
 #define BASE_CHARSET_H
 

@@ -16,6 +16,10 @@
 //
 // Thread rules: one string object is used by one thread at a time; copies of
 // one text may be used and destroyed on different threads.
+//
+// Members in other files: string_escape.cpp (escapes and the quoted form),
+// string_format.cpp (value to text), string_number.cpp (text to number); each
+// serves NBXWString as well.
 #ifndef BASE_STRING_H
 #define BASE_STRING_H
 

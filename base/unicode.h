@@ -13,6 +13,9 @@
 // Every query is two array reads on constant data (see unicode_data.h) and
 // never allocates, except decompose() and transliterate(), which build
 // strings; any thread may call them at any time.
+//
+// Members in other files: unicode_digit.cpp (the ASCII hex digits),
+// unicode_text.cpp (decompose and transliterate).
 #ifndef BASE_UNICODE_H
 #define BASE_UNICODE_H
 

@@ -8,6 +8,8 @@
 //   NBXVec3f(1, 2.5f, -3).print(out);  // [1,2.5,-3]
 //
 // A vector is a value: share one between threads only read-only.
+//
+// Members in other files: vec_stream.cpp (the stream forms).
 #ifndef BASE_VEC_H
 #define BASE_VEC_H
 

@@ -15,6 +15,9 @@
 // "", an absent watch id 0 and an absent speed 1.
 //
 // A value: copies are field by field; no lock.
+//
+// Members in other files: activate_animation_options_stream.cpp (the stream
+// form).
 #ifndef CLIENT_ANIMATION_ACTIVATE_ANIMATION_OPTIONS_H
 #define CLIENT_ANIMATION_ACTIVATE_ANIMATION_OPTIONS_H
 

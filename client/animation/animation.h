@@ -24,6 +24,10 @@
 //
 // Threads: no lock; the count is atomic, everything else is used on the
 // caller's thread.
+//
+// Members in other files: animation_stream.cpp (the stream form),
+// animation_classes.cpp (the reflection descriptors of the animation and its
+// channels).
 #ifndef CLIENT_ANIMATION_ANIMATION_H
 #define CLIENT_ANIMATION_ANIMATION_H
 

@@ -20,6 +20,9 @@
 // tangents of the keyframes it read (computeTangents).
 //
 // Threads: no lock; a channel is used on its animation's thread.
+//
+// Members in other files: animation_channel_stream.cpp (the stream form),
+// animation_channel_tangents.cpp (computeTangents).
 #ifndef CLIENT_ANIMATION_ANIMATION_CHANNEL_H
 #define CLIENT_ANIMATION_ANIMATION_CHANNEL_H
 

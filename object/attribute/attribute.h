@@ -16,6 +16,9 @@
 //
 // The virtual operations are declared in the order of the class's slots.
 // Threads: an attribute holds no lock and is used by one thread at a time.
+//
+// Members in other files: attribute_class.cpp (the reflected definition of
+// NBXAttribute).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_H
 

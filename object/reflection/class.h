@@ -13,6 +13,9 @@
 // Threads: the registry and the descriptors take no lock. Every descriptor is
 // built and registered during static initialisation on the loading thread
 // (see NBXClassRegistration); afterwards they are only read, by any thread.
+//
+// Members in other files: class_registry.cpp (the registry: registerClass,
+// forName, getClasses).
 #ifndef OBJECT_REFLECTION_CLASS_H
 #define OBJECT_REFLECTION_CLASS_H
 

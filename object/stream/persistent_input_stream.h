@@ -25,6 +25,9 @@
 //   NBXPersistent* value = in.readObject();
 //
 // One thread reads one stream.
+//
+// Members in other files: persistent_input_stream_objects.cpp (the object
+// readers).
 #ifndef OBJECT_STREAM_PERSISTENT_INPUT_STREAM_H
 #define OBJECT_STREAM_PERSISTENT_INPUT_STREAM_H
 

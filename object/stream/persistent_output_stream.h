@@ -19,6 +19,9 @@
 // discarded.
 //
 // One thread writes one stream.
+//
+// Members in other files: persistent_output_stream_objects.cpp (the object
+// writer).
 #ifndef OBJECT_STREAM_PERSISTENT_OUTPUT_STREAM_H
 #define OBJECT_STREAM_PERSISTENT_OUTPUT_STREAM_H
 

@@ -23,6 +23,9 @@
 // Adding, removing, looking up and renaming take the delivery lock too, so
 // they may come from any thread while reports flow; an output that
 // getBackend returns stays valid until somebody removes it.
+//
+// Members in other files: err_log_file.cpp (the log file: openFile and its
+// rotation).
 #ifndef SYSTEM_LOG_ERR_LOG_H
 #define SYSTEM_LOG_ERR_LOG_H
 

@@ -14,6 +14,9 @@
 // Copies share their text buffers (copy on write); deepCopy gives texts of
 // their own. As with every NBXObject, a copy starts without destroy handlers
 // and without a mutex. An event is used by one thread at a time.
+//
+// Members in other files: err_log_event_class.cpp (the class descriptor and
+// its getters).
 #ifndef SYSTEM_LOG_ERR_LOG_EVENT_H
 #define SYSTEM_LOG_ERR_LOG_EVENT_H
 

@@ -10,6 +10,9 @@
 //   date.fromString("24.12.2020");
 //
 // A date is a value used by one thread at a time.
+//
+// Members in other files: date_time_stream.cpp (the stream forms of dates,
+// times and timestamps).
 #ifndef SYSTEM_TIME_DATE_H
 #define SYSTEM_TIME_DATE_H
 

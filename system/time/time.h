@@ -7,6 +7,9 @@
 // leaving the fields set before it.
 //
 // A time is a value used by one thread at a time.
+//
+// Members in other files: date_time_stream.cpp (the stream forms of dates,
+// times and timestamps).
 #ifndef SYSTEM_TIME_TIME_H
 #define SYSTEM_TIME_TIME_H
 

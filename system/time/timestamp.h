@@ -14,6 +14,9 @@
 // NBXInvalidTimeException), the rest NBXInvalidTimestampException.
 //
 // A timestamp is a value used by one thread at a time.
+//
+// Members in other files: date_time_stream.cpp (the stream forms of dates,
+// times and timestamps).
 #ifndef SYSTEM_TIME_TIMESTAMP_H
 #define SYSTEM_TIME_TIMESTAMP_H
 
