@@ -1,6 +1,7 @@
 #include "client/zones_state.h"
 
 #include "object/stream/persistent_input_stream_buffer.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/memory_log.h"
 #include "tests/support/stream_bytes.h"
 #include "tests/support/text_of.h"
@@ -115,7 +116,10 @@ TEST(ZonesStateTest, AFailedReadKeepsWhatWasReadBefore) {
   // A peer's count of four billion entries with one entry behind it.
   const Bytes hostile = countItem(0xFFFFFFFF) + stringItem(0x0B, "a") + stateItem(1);
   NBXPersistentInputStreamBuffer in(bufferOf(hostile));
+  AllocationProbe::largest = 0;
   EXPECT_THROW(zones.read(in), NBXPersistentReadException);
+  // Nothing was reserved from the count.
+  EXPECT_LT(AllocationProbe::largest, 4096u);
   EXPECT_EQ(zones.size(), 1u);
   EXPECT_TRUE(zones.get("a"));
 
