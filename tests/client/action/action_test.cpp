@@ -8,9 +8,8 @@
 #include "client/command/transaction_commands.h"
 #include "object/attribute/attribute_int32.h"
 #include "object/reflection/class.h"
-#include "object/reflection/class_ex.h"
 #include "object/reflection/class_registration.h"
-#include "object/reflection/constructor_ex.h"
+#include "tests/object/stream/stream_test_objects.h"
 #include "tests/support/allocation_probe.h"
 #include "tests/support/item_hex.h"
 
@@ -33,14 +32,7 @@ public:
   NBXObject* clone() const override { return new TestCountedCommand(*this); }
   const NBXClass* getClass() const override { return staticClass(); }
   static NBXClass* staticClass() {
-    static NBXClass* const type = [] {
-      NBXClassEx* t = NBXClassEx::createNamed("TestCountedCommand", NBXModifiers::kInitial);
-      t->addSuperclass(QVCommand::staticClass());
-      auto* constructor = new NBXConstructorEx;
-      constructor->setFactory([](int, NBXObject**) -> NBXObject* { return new TestCountedCommand; });
-      t->addConstructor(constructor);
-      return t;
-    }();
+    static NBXClass* const type = defineTestClass<TestCountedCommand>("TestCountedCommand");
     return type;
   }
 

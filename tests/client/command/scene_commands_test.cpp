@@ -8,10 +8,8 @@
 #include "object/attribute/attribute_int32.h"
 #include "object/attribute/attribute_wstring.h"
 #include "object/reflection/class.h"
-#include "object/reflection/class_ex.h"
-#include "object/reflection/class_registration.h"
-#include "object/reflection/constructor_ex.h"
 #include "tests/client/command/command_test_support.h"
+#include "tests/object/stream/stream_test_objects.h"
 #include "tests/support/failure_text.h"
 
 #include <gtest/gtest.h>
@@ -178,31 +176,19 @@ TEST(SceneCommandTest, AHalfReadCommandKeepsTheFieldsReadSoFar) {
 
 namespace {
 
-// A persistent class that is no attribute, creatable by name.
-class TestNote : public NBXPersistent {
-public:
-  const NBXClass* getClass() const override { return staticClass(); }
-  static NBXClass* staticClass() {
-    static NBXClass* const type = [] {
-      NBXClassEx* t = NBXClassEx::createNamed("TestNote", NBXModifiers::kClass);
-      t->addSuperclass(NBXPersistent::staticClass());
-      auto* constructor = new NBXConstructorEx;
-      constructor->setFactory([](int, NBXObject**) -> NBXObject* { return new TestNote; });
-      t->addConstructor(constructor);
-      return t;
-    }();
-    return type;
-  }
-};
-const NBXClassRegistration registerTestNote(&TestNote::staticClass);
-
 // An attribute whose clone is no attribute.
 class OddInt32 : public NBXAttributeInt32 {
 public:
-  NBXObject* clone() const override { return new TestNote; }
+  NBXObject* clone() const override { return new TestLeaf; }
 };
 
 void countDeath(void* counter, uint64_t) { ++*static_cast<int*>(counter); }
+
+// A persistent object that is no attribute, as an object item.
+std::string bodyOfLeaf() {
+  TestLeaf leaf;
+  return hexOf(written([&](NBXPersistentOutputStream& out) { out.writeObject(&leaf); }));
+}
 
 std::string setAttributeBody(const std::string& value) {
   return items({kMarker, stringItem("t"), stringItem("x"), value});
@@ -243,7 +229,7 @@ TEST(SetAttributeCommandTest, ReadReplacesTheValueAndRefusesNull) {
   EXPECT_EQ(failureOf([&] { readHex(refused, setAttributeBody(kNullObjectItem)); }),
             "Null pointer to Attribute");
   EXPECT_EQ(failureOf([&] {
-              readHex(refused, setAttributeBody(items({newObjectItem("TestNote"), kMarker})));
+              readHex(refused, setAttributeBody(bodyOfLeaf()));
             }),
             "Persistent read failed");
   // The value stays after a refused read.
