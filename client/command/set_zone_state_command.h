@@ -14,13 +14,15 @@
 #include "client/command/command_fields.h"
 #include "client/zones_state.h"
 
+#include <utility>
+
 class QVSetZoneStateCommand : public QVCommandOf<QVSetZoneStateCommand> {
 public:
   static constexpr char kWireName[] = "QVSetZoneStateCommand";
 
   QVSetZoneStateCommand() = default;
-  // Copies the table.
-  explicit QVSetZoneStateCommand(const QVZonesState& zones) : zones_(zones) {}
+  // A copy of the table, or the table itself when it is moved in.
+  explicit QVSetZoneStateCommand(QVZonesState zones) : zones_(std::move(zones)) {}
 
   const QVZonesState& getZones() const { return zones_; }
 
