@@ -15,11 +15,6 @@
 
 namespace {
 
-template <class Value>
-Bytes writtenForm(const Value& value) {
-  return written([&](NBXPersistentOutputStream& out) { value.write(out); });
-}
-
 TEST(StreamFormsTest, BufferIsSizeThenBinary) {
   EXPECT_EQ(writtenForm(NBXBuffer("ab", 2)),
             (Bytes{0xDA, 0x06, 0, 0, 0, 2, 0xDA, 0x0D, 0, 0, 0, 2, 'a', 'b'}));

@@ -34,12 +34,6 @@ Bytes operator+(Bytes first, const Bytes& second) {
   return first;
 }
 
-void readInto(QVZonesState& zones, const Bytes& bytes) {
-  NBXPersistentInputStreamBuffer in(bufferOf(bytes));
-  zones.read(in);
-  EXPECT_EQ(in.getRemaining(), 0);
-}
-
 }  // namespace
 
 TEST(ZonesStateTest, SetResetRemoveAndCase) {
@@ -84,13 +78,12 @@ TEST(ZonesStateTest, StreamForm) {
 
   QVZonesState one;
   one.set("z", true);
-  EXPECT_EQ(written([&](NBXPersistentOutputStream& out) { one.write(out); }),
-            countItem(1) + stringItem(0x0B, "z") + stateItem(1));
+  EXPECT_EQ(writtenForm(one), countItem(1) + stringItem(0x0B, "z") + stateItem(1));
 
   QVZonesState many;
   for (const char* name : {"a", "bb", "ccc", "dddd"}) many.set(name, name[1] == 0);
   QVZonesState back;
-  readInto(back, written([&](NBXPersistentOutputStream& out) { many.write(out); }));
+  readInto(writtenForm(many), back);
   EXPECT_EQ(back.size(), 4u);
   EXPECT_TRUE(back.get("a"));
   EXPECT_FALSE(back.get("dddd"));
@@ -101,9 +94,10 @@ TEST(ZonesStateTest, ReadMergesIntoTheTable) {
   zones.set("z", false);
   zones.set("kept", true);
   // Any non-zero byte is on; a type 14 name reads too; the last "y" wins.
-  readInto(zones, countItem(4) + stringItem(0x0B, "z") + stateItem(7) + stringItem(0x0E, "y") +
-                      stateItem(1) + stringItem(0x0B, "y") + stateItem(0) +
-                      stringItem(0x0B, "Y") + stateItem(1));
+  readInto(countItem(4) + stringItem(0x0B, "z") + stateItem(7) + stringItem(0x0E, "y") +
+               stateItem(1) + stringItem(0x0B, "y") + stateItem(0) + stringItem(0x0B, "Y") +
+               stateItem(1),
+           zones);
   EXPECT_EQ(zones.size(), 4u);
   EXPECT_TRUE(zones.get("z"));
   EXPECT_FALSE(zones.get("y"));

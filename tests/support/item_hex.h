@@ -66,7 +66,7 @@ inline std::string items(std::initializer_list<std::string> parts) {
 
 // The body that object's write puts on a fresh stream.
 inline std::string bodyHex(const NBXPersistent& object) {
-  return hexOf(written([&](NBXPersistentOutputStream& out) { object.write(out); }));
+  return hexOf(writtenForm(object));
 }
 
 // Bytes of hex text in the form of hexOf.

@@ -1,5 +1,5 @@
-// Test helpers for stream forms: the bytes a write puts out, and the failure
-// a read of bytes raises.
+// Test helpers for stream forms: the bytes a write puts out, a value read
+// back from bytes, and the failure a read of bytes raises.
 #ifndef TESTS_SUPPORT_STREAM_BYTES_H
 #define TESTS_SUPPORT_STREAM_BYTES_H
 
@@ -9,6 +9,8 @@
 #include "tests/support/bytes.h"
 #include "tests/support/failure_text.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
@@ -17,6 +19,20 @@ inline Bytes written(const std::function<void(NBXPersistentOutputStream&)>& writ
   NBXPersistentOutputStreamBuffer out;
   write(out);
   return bytesOf(out.getBuffer());
+}
+
+// The bytes of value's stream form (its write) on a fresh output stream.
+template <class T>
+Bytes writtenForm(const T& value) {
+  return written([&](NBXPersistentOutputStream& out) { value.write(out); });
+}
+
+// Reads value's stream form (its read) from bytes; the read takes them all.
+template <class T>
+void readInto(const Bytes& bytes, T& value) {
+  NBXPersistentInputStreamBuffer in(bufferOf(bytes));
+  value.read(in);
+  EXPECT_EQ(in.getRemaining(), 0);
 }
 
 // The text of the read failure that read raises on bytes, or "" when it

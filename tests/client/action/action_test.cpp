@@ -61,11 +61,7 @@ std::string objectHex(const QVAction& action) {
   return hexOf(written([&](NBXPersistentOutputStream& out) { out.writeObject(&action); }));
 }
 
-void readHex(QVAction& action, const std::string& hex) {
-  NBXPersistentInputStreamBuffer in(bufferOf(bytesOfHex(hex)));
-  action.read(in);
-  EXPECT_EQ(in.getRemaining(), 0);
-}
+void readHex(QVAction& action, const std::string& hex) { readInto(bytesOfHex(hex), action); }
 
 std::vector<int> valuesOf(const QVAction& action) {
   std::vector<int> values;

@@ -19,13 +19,6 @@ Bytes writtenAt(uint32_t version, const std::function<void(NBXPersistentOutputSt
   });
 }
 
-template <class T>
-void readInto(const Bytes& bytes, T& value) {
-  NBXPersistentInputStreamBuffer in(bufferOf(bytes));
-  value.read(in);
-  EXPECT_EQ(in.getRemaining(), 0);
-}
-
 QVActivateAnimationOptions optionsWithWatchID(int32_t watchID) {
   QVActivateAnimationOptions options;
   options.setName("run");

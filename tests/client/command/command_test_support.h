@@ -8,7 +8,6 @@
 
 #include "client/command/command.h"
 #include "object/reflection/class.h"
-#include "object/stream/persistent_input_stream_buffer.h"
 #include "tests/support/item_hex.h"
 #include "tests/support/text_of.h"
 
@@ -35,9 +34,7 @@ CommandRow row(const std::string& className, Command* command, const std::string
 }
 
 inline void readHex(QVCommand& command, const std::string& hex) {
-  NBXPersistentInputStreamBuffer in(bufferOf(bytesOfHex(hex)));
-  command.read(in);
-  EXPECT_EQ(in.getRemaining(), 0);
+  readInto(bytesOfHex(hex), command);
 }
 
 inline void expectRegistered(const CommandRow& r) {

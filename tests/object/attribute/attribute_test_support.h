@@ -6,9 +6,9 @@
 #include "base/buffer.h"
 #include "object/attribute/attribute.h"
 #include "object/stream/persistent_input_stream_buffer.h"
-#include "object/stream/persistent_output_stream_buffer.h"
 #include "tests/support/bytes.h"
 #include "tests/support/failure_text.h"
+#include "tests/support/stream_bytes.h"
 #include "tests/support/text_of.h"
 
 #include <memory>
@@ -23,11 +23,7 @@ inline std::string hex(const NBXBuffer& buffer) { return hexOf(bytesOf(buffer));
 // The key's bytes as hex, the bytes that print hides included.
 inline std::string keyHex(const NBXKey& key) { return hexOf(bytesOf(key)); }
 
-inline NBXBuffer bodyOf(const NBXPersistent& object) {
-  NBXPersistentOutputStreamBuffer out;
-  object.write(out);
-  return out.getBuffer();
-}
+inline NBXBuffer bodyOf(const NBXPersistent& object) { return bufferOf(writtenForm(object)); }
 
 // Reads a body into target.
 inline void readBody(const NBXBuffer& body, NBXPersistent& target) {

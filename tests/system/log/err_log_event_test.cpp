@@ -43,14 +43,10 @@ const Bytes kSampleBytes = {
     0xDA, 0x0B, 0, 0, 0, 1, 0, 'm',                       // message "m"
 };
 
-Bytes payloadOf(const NBXErrLogEvent& e) {
-  return written([&](NBXPersistentOutputStream& out) { e.write(out); });
-}
-
 }  // namespace
 
 TEST(ErrLogEventStreamTest, WritesTheSixFieldsAndReadsThemBack) {
-  EXPECT_EQ(payloadOf(sample()), kSampleBytes);
+  EXPECT_EQ(writtenForm(sample()), kSampleBytes);
 
   NBXPersistentInputStreamBuffer in(bufferOf(kSampleBytes));
   NBXErrLogEvent read;
