@@ -66,4 +66,21 @@ HRESULT comBoundary(const GUID& source, Body&& body) noexcept {
   }
 }
 
+// The boundary of objects that raise no error records: failures keep their
+// codes (E_OUTOFMEMORY, a CComFailure's, else E_FAIL), and the thread is
+// left without a record.
+template <class Body>
+HRESULT comQuietBoundary(Body&& body) noexcept {
+  SetErrorInfo(0, nullptr);
+  try {
+    return body();
+  } catch (const CComFailure& failure) {
+    return failure.getCode();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
 #endif

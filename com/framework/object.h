@@ -28,10 +28,13 @@ public:
     result = ComPtr<ComObject>();
     auto* object = new (std::nothrow) ComObject;
     if (!object) return E_OUTOFMEMORY;
-    ComPtr<ComObject> held(object);
+    object->AddRef();
     HRESULT status = object->finalConstruct();
-    if (FAILED(status)) return status;
-    result = held;
+    if (FAILED(status)) {
+      object->Release();
+      return status;
+    }
+    result = ComPtr<ComObject>::attach(object);
     return S_OK;
   }
 
