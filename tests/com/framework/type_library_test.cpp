@@ -69,6 +69,7 @@ TEST(TypeLibraryTest, HoldsTheThirteenDescriptionsInOrder) {
   }
   TLIBATTR* attributes = nullptr;
   library->GetLibAttr(&attributes);
+  EXPECT_EQ(attributes->guid, LIBID_QVVM6Lib);
   EXPECT_EQ(attributes->lcid, 0x409u);
   EXPECT_EQ(attributes->wMajorVerNum, 1);
   EXPECT_EQ(attributes->wMinorVerNum, 0);

@@ -1,0 +1,106 @@
+// Checks what registering QVVm6.dll left in the registry, run by the
+// registration test between regsvr32 and its /u:
+//   registration_check registered     keys, ProgIDs, creation, type library
+//   registration_check unregistered   everything gone but the CLSID key
+// Prints one line per failed check and "N passed, M failed" last; exits 1 on a failure.
+#include <windows.h>
+
+#include <objbase.h>
+#include <oleauto.h>
+
+#include <cstdio>
+#include <string>
+
+#include "qvvm6.h"
+
+namespace {
+
+int passed = 0, failed = 0;
+
+void check(bool condition, const char* what) {
+  if (condition) {
+    ++passed;
+  } else {
+    ++failed;
+    std::printf("FAILED: %s\n", what);
+  }
+}
+
+std::wstring readText(const wchar_t* key, const wchar_t* name = nullptr) {
+  wchar_t buffer[1024];
+  DWORD size = sizeof(buffer);
+  if (RegGetValueW(HKEY_CLASSES_ROOT, key, name, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
+    return L"<missing>";
+  return buffer;
+}
+
+bool keyExists(const wchar_t* key) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+  RegCloseKey(opened);
+  return true;
+}
+
+bool endsWith(const std::wstring& text, const std::wstring& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+const wchar_t* const kAnimationKey = L"CLSID\\{1392EF55-EAC3-42BD-BA3D-C110EB97D985}";
+
+bool typeLibraryRegistered() {
+  ITypeLib* library = nullptr;
+  if (FAILED(LoadRegTypeLib(LIBID_QVVM6Lib, 1, 0, 0x409, &library))) return false;
+  library->Release();
+  return true;
+}
+
+void checkRegistered() {
+  check(readText(L"QVVm6.Animation.1") == L"Animation Class", "ProgID description");
+  check(readText(L"QVVm6.Animation\\CurVer") == L"QVVm6.Animation.1", "CurVer");
+  check(readText(kAnimationKey) == L"Animation Class", "class description");
+  std::wstring key = kAnimationKey;
+  check(endsWith(readText((key + L"\\InprocServer32").c_str()), L"\\QVVm6.dll"), "InprocServer32 path");
+  check(readText((key + L"\\InprocServer32").c_str(), L"ThreadingModel") == L"Apartment", "ThreadingModel");
+  check(keyExists((key + L"\\Programmable").c_str()), "Programmable");
+  check(readText((key + L"\\TypeLib").c_str()) == L"{FC892D10-25EB-4F64-A057-D40B9030200D}", "TypeLib");
+  check(readText((key + L"\\VersionIndependentProgID").c_str()) == L"QVVm6.Animation", "version-independent");
+
+  CLSID versioned = GUID_NULL, independent = GUID_NULL;
+  CLSIDFromProgID(L"QVVm6.Animation.1", &versioned);
+  CLSIDFromProgID(L"QVVm6.Animation", &independent);
+  check(versioned == CLSID_Animation && independent == CLSID_Animation, "both ProgIDs name the class");
+
+  IQVAnimation* animation = nullptr;
+  check(SUCCEEDED(CoCreateInstance(CLSID_Animation, nullptr, CLSCTX_INPROC_SERVER, IID_IQVAnimation,
+                                   reinterpret_cast<void**>(&animation))),
+        "Animation created by class id");
+  if (animation) animation->Release();
+  IUnknown* client = nullptr;
+  check(FAILED(CoCreateInstance(CLSID_client, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                reinterpret_cast<void**>(&client))),
+        "the client coclass cannot be created");
+  check(typeLibraryRegistered(), "type library registered");
+}
+
+void checkUnregistered() {
+  check(!keyExists(L"QVVm6.Animation.1") && !keyExists(L"QVVm6.Animation"), "ProgIDs removed");
+  check(!keyExists(kAnimationKey), "class key removed");
+  check(keyExists(L"CLSID"), "CLSID key kept");
+  check(!typeLibraryRegistered(), "type library unregistered");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "";
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  if (mode == "registered")
+    checkRegistered();
+  else if (mode == "unregistered")
+    checkUnregistered();
+  else
+    check(false, "mode: registered or unregistered");
+  CoUninitialize();
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return failed == 0 ? 0 : 1;
+}
