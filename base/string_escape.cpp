@@ -187,6 +187,8 @@ void NBXString::unescape() {
 
 NBXWString NBXWString::escape(bool escapeAboveAscii) const {
   NBXWString result;
+  // At least one unit for each; the escapes grow it from there.
+  result.reserve(length());
   const wchar_t* units = c_str();
   for (int32_t i = 0; i < length(); ++i) {
     wchar_t unit = units[i];
@@ -208,6 +210,8 @@ NBXWString NBXWString::escape(bool escapeAboveAscii) const {
 
 NBXWString NBXWString::unescape() const {
   NBXWString result;
+  // Never longer than the escaped text.
+  result.reserve(length());
   const wchar_t* units = c_str();
   const int32_t count = length();
   for (int32_t i = 0; i < count;) {

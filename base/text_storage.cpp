@@ -18,6 +18,14 @@ uint32_t checkedLength(uint64_t length, uint32_t maxLength) {
   return static_cast<uint32_t>(length);
 }
 
+// The capacity an unshared buffer of capacity old grows to when it must hold
+// need characters: at least half as much again, so that a text built by
+// appends is copied a logarithmic number of times, rounded up to the next
+// multiple of 32 above; never beyond limit, which need does not exceed.
+uint64_t grownCapacity(uint64_t need, uint64_t old, uint64_t limit) {
+  return std::min((std::max(need, old + old / 2) | 31) + 1, limit);
+}
+
 }  // namespace
 
 template <class Char, uint32_t kInlineUnits>
@@ -132,7 +140,7 @@ Char* NBXTextStorage<Char, kInlineUnits>::resize(uint32_t count, bool keep) {
   uint32_t kept = std::min(length, length_) + 1;
   if (buffer_ && buffer_->count.get() < 2) {
     if (need > buffer_->capacity) {
-      Buffer* grown = allocate((need | 31) + 1);
+      Buffer* grown = allocate(grownCapacity(need, buffer_->capacity, uint64_t(kMaxLength) + 1));
       if (keep) std::memcpy(grown->chars(), buffer_->chars(), kept * sizeof(Char));
       release();
       buffer_ = grown;

@@ -6,8 +6,10 @@
 // a longer text gets a buffer of exactly length + 1 characters. A buffer with
 // more than one user is never written: every change goes through resize(),
 // which first makes this string the only user of its characters. An unshared
-// buffer that has to grow is replaced by one of (need | 31) + 1 characters,
-// the next multiple of 32 above the need, so repeated appends are amortised.
+// buffer that has to grow is replaced by one of at least 1.5 times its
+// capacity and at least the need, rounded up to the next multiple of 32
+// above, so that repeated appends are amortised: capacity 21 grows to 32,
+// 32 to 64, 64 to 96, 96 to 160.
 //
 // Every allocation happens before anything is released, so a failed one
 // (std::bad_alloc) leaves the string as it was. Lengths are limited to what a

@@ -2,11 +2,13 @@
 
 #include "base/charset.h"
 #include "base/exception.h"
+#include "base/wstring.h"
 
 #include "tests/support/default_charset.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <new>
 #include <sstream>
 #include <string>
@@ -35,6 +37,29 @@ TEST(StringTest, AppendGrowsToTheNextMultipleOf32) {
   EXPECT_EQ(text.getCapacity(), 64u);
   EXPECT_EQ(text.length(), 32);
   EXPECT_EQ(text, (std::string(20, 'x') + std::string(11, 'y') + "z").c_str());
+}
+
+// Every change of capacity is one allocation and one copy of the text.
+template <class Text, class Unit>
+int reallocationsOfAppendLoop(int32_t length, Unit unit) {
+  Text text;
+  int reallocations = 0;
+  uint32_t capacity = text.getCapacity();
+  for (int32_t i = 0; i < length; ++i) {
+    text.append(unit);
+    if (text.getCapacity() != capacity) ++reallocations;
+    capacity = text.getCapacity();
+  }
+  return reallocations;
+}
+
+TEST(StringTest, AppendLoopsReallocateLogarithmicallyOften) {
+  for (int32_t length : {1000, 100000, 1000000}) {
+    // Growth by half the capacity at least: a logarithm to the base 1.5.
+    const int limit = static_cast<int>(std::ceil(std::log(length) / std::log(1.5)));
+    EXPECT_LE((reallocationsOfAppendLoop<NBXString>(length, 'x')), limit) << length;
+    EXPECT_LE((reallocationsOfAppendLoop<NBXWString>(length, L'x')), limit) << length;
+  }
 }
 
 TEST(StringTest, InlineTextGrowsToExactNeed) {
