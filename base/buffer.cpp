@@ -10,23 +10,24 @@
 #include <limits>
 #include <new>
 #include <ostream>
-#include <string>
 #include <vector>
 
+// The shared storage: this header and then capacity bytes, in one
+// allocation, so that a buffer of bytes costs one block from the heap.
 struct NBXBuffer::Block {
-  Block() = default;
-  explicit Block(const std::vector<uint8_t>& source) : bytes(source) {}
-  explicit Block(size_t zeros) : bytes(zeros) {}
-
-  // A writable pointer into bytes is still in the hands of the buffer's
-  // user: the block must not be shared, or a write through that pointer
-  // would change every copy.
-  bool isLent() const { return lent != nullptr && lent == bytes.data(); }
-
-  std::vector<uint8_t> bytes;
   NBXAtomic count{1};
-  // The data pointer last handed out for writing; stale once the bytes move.
-  const uint8_t* lent = nullptr;
+  // A writable pointer into the bytes is in the hands of the buffer's user:
+  // the block must not be shared, or a write through that pointer would
+  // change every copy. Bytes that move go to a new block, which is not lent.
+  bool lent = false;
+  uint64_t size = 0;
+  uint64_t capacity = 0;
+
+  uint8_t* bytes() { return reinterpret_cast<uint8_t*>(this + 1); }
+
+  // A block of size bytes (not initialised) and room for capacity.
+  static Block* create(uint64_t size, uint64_t capacity);
+  static void destroy(Block* block);
 };
 
 namespace {
@@ -37,6 +38,9 @@ constexpr char kBase64Standard[] =
 constexpr char kBase64UrlSafe[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
+// Room beyond what the address space can hold is memory that cannot be had.
+constexpr uint64_t kMaxCapacity = uint64_t(std::numeric_limits<ptrdiff_t>::max()) / 2;
+
 // Range failures carry 32-bit values; sizes beyond that show as the largest.
 int32_t rangeValue(int64_t value) {
   return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
@@ -46,32 +50,46 @@ void refuseNegative(int32_t value, const char* what) {
   if (value < 0) throw NBXIllegalArgumentException(what);
 }
 
-size_t checkedSize(uint64_t size) {
-  if (size > std::vector<uint8_t>().max_size()) throw std::bad_alloc();
-  return static_cast<size_t>(size);
-}
-
-bool pointsInto(const std::vector<uint8_t>& bytes, const uint8_t* p) {
-  std::less<const uint8_t*> before;
-  return !bytes.empty() && !before(p, bytes.data()) && before(p, bytes.data() + bytes.size());
+// The room an unshared block grows to when appends need more: half as much
+// again at least, so that a buffer built by appends is copied a logarithmic
+// number of times.
+uint64_t grownCapacity(uint64_t need, uint64_t old) {
+  const uint64_t grown = std::max<uint64_t>(old + old / 2, 16);
+  return std::max(need, std::min(grown, kMaxCapacity));
 }
 
 }  // namespace
 
-NBXBuffer::NBXBuffer() : block_(new Block) {}
+NBXBuffer::Block* NBXBuffer::Block::create(uint64_t size, uint64_t capacity) {
+  if (capacity > kMaxCapacity) throw std::bad_alloc();
+  Block* block = new (::operator new(sizeof(Block) + capacity)) Block;
+  block->size = size;
+  block->capacity = capacity;
+  return block;
+}
+
+void NBXBuffer::Block::destroy(Block* block) {
+  block->~Block();
+  ::operator delete(block);
+}
+
+NBXBuffer::NBXBuffer() : block_(nullptr) {}
 
 NBXBuffer::NBXBuffer(const NBXString& text)
     : NBXBuffer(text.c_str(), static_cast<int32_t>(text.length())) {}
 
-// Once the delegated constructor is done, a failure below runs the
-// destructor, which releases the block.
-NBXBuffer::NBXBuffer(const void* data, int32_t length) : NBXBuffer() { append(data, length); }
+NBXBuffer::NBXBuffer(const void* data, int32_t length) : NBXBuffer() { assign(data, length); }
 
 NBXBuffer::NBXBuffer(uint64_t size) : NBXBuffer() { resize(size); }
 
-NBXBuffer::NBXBuffer(const NBXBuffer& other)
-    : block_(other.block_->isLent() ? new Block(other.block_->bytes) : other.block_) {
-  if (block_ == other.block_) block_->count.increment();
+NBXBuffer::NBXBuffer(const NBXBuffer& other) : block_(other.block_) {
+  if (!block_) return;
+  if (block_->lent) {
+    block_ = Block::create(other.block_->size, other.block_->size);
+    std::memcpy(block_->bytes(), other.block_->bytes(), block_->size);
+  } else {
+    block_->count.increment();
+  }
 }
 
 NBXBuffer& NBXBuffer::operator=(const NBXBuffer& other) {
@@ -85,28 +103,41 @@ NBXBuffer& NBXBuffer::operator=(const NBXBuffer& other) {
 NBXBuffer::~NBXBuffer() { release(); }
 
 void NBXBuffer::release() {
-  if (block_->count.decrementAndTest()) delete block_;
+  if (block_ && block_->count.decrementAndTest()) Block::destroy(block_);
+  block_ = nullptr;
+}
+
+bool NBXBuffer::isShared() const { return block_ && block_->count.get() > 1; }
+
+void NBXBuffer::makeRoom(uint64_t capacity, bool amortised) {
+  const bool own = block_ && !isShared();
+  if (own && block_->capacity >= capacity) return;
+  const uint64_t kept = block_ ? std::min(block_->size, capacity) : 0;
+  Block* room = Block::create(kept, own && amortised ? grownCapacity(capacity, block_->capacity) : capacity);
+  if (kept > 0) std::memcpy(room->bytes(), block_->bytes(), kept);
+  release();
+  block_ = room;
 }
 
 void NBXBuffer::detach(bool keep) {
-  if (block_->count.get() < 2) {
-    if (!keep) block_->bytes.clear();
+  if (!block_) return;
+  if (!keep) {
+    if (isShared()) release();
+    else block_->size = 0;
     return;
   }
-  Block* own = keep ? new Block(block_->bytes) : new Block;
-  release();
-  block_ = own;
+  makeRoom(block_->size, false);
 }
 
-uint64_t NBXBuffer::getSize() const { return block_->bytes.size(); }
+uint64_t NBXBuffer::getSize() const { return block_ ? block_->size : 0; }
 
-const uint8_t* NBXBuffer::getData() const { return isEmpty() ? nullptr : block_->bytes.data(); }
+const uint8_t* NBXBuffer::getData() const { return isEmpty() ? nullptr : block_->bytes(); }
 
 uint8_t* NBXBuffer::getWritableData() {
   if (isEmpty()) return nullptr;
   detach(true);
-  block_->lent = block_->bytes.data();
-  return block_->bytes.data();
+  block_->lent = true;
+  return block_->bytes();
 }
 
 void NBXBuffer::checkIndex(int32_t index) const {
@@ -117,21 +148,27 @@ void NBXBuffer::checkIndex(int32_t index) const {
 uint8_t& NBXBuffer::writableByte(int32_t index) {
   checkIndex(index);
   detach(true);
-  return block_->bytes[index];
+  return block_->bytes()[index];
 }
 
 uint8_t& NBXBuffer::at(int32_t index) {
   uint8_t& byte = writableByte(index);
-  block_->lent = block_->bytes.data();
+  block_->lent = true;
   return byte;
 }
 
 uint8_t NBXBuffer::at(int32_t index) const {
   checkIndex(index);
-  return block_->bytes[index];
+  return block_->bytes()[index];
 }
 
 void NBXBuffer::setByte(int32_t index, uint8_t byte) { writableByte(index) = byte; }
+
+bool NBXBuffer::holds(const void* data) const {
+  std::less<const void*> before;
+  return !isEmpty() && !before(data, block_->bytes()) &&
+         before(data, block_->bytes() + block_->size);
+}
 
 void NBXBuffer::insertBytes(uint64_t position, const void* data, int32_t length) {
   refuseNegative(length, "negative length");
@@ -139,13 +176,16 @@ void NBXBuffer::insertBytes(uint64_t position, const void* data, int32_t length)
   const uint8_t* source = static_cast<const uint8_t*>(data);
   // Bytes of this very buffer move or vanish below; copy them first.
   std::vector<uint8_t> ownBytes;
-  if (pointsInto(block_->bytes, source)) {
+  if (holds(source)) {
     ownBytes.assign(source, source + length);
     source = ownBytes.data();
   }
-  detach(true);
-  std::vector<uint8_t>& bytes = block_->bytes;
-  bytes.insert(bytes.begin() + position, source, source + length);
+  const uint64_t size = getSize();
+  makeRoom(size + static_cast<uint64_t>(length), true);
+  uint8_t* bytes = block_->bytes();
+  std::memmove(bytes + position + length, bytes + position, size - position);
+  std::memcpy(bytes + position, source, static_cast<size_t>(length));
+  block_->size = size + static_cast<uint64_t>(length);
 }
 
 void NBXBuffer::append(uint8_t byte) { insertBytes(getSize(), &byte, 1); }
@@ -180,54 +220,77 @@ void NBXBuffer::erase(int32_t index, int32_t count) {
   if (static_cast<uint64_t>(end) > getSize())
     throw NBXRangeException(rangeValue(end), 0, rangeValue(getSize()));
   detach(true);
-  std::vector<uint8_t>& bytes = block_->bytes;
-  bytes.erase(bytes.begin() + index, bytes.begin() + end);
+  uint8_t* bytes = block_->bytes();
+  std::memmove(bytes + index, bytes + end, block_->size - static_cast<uint64_t>(end));
+  block_->size -= static_cast<uint64_t>(count);
 }
 
 void NBXBuffer::assign(const void* data, int32_t length) {
   refuseNegative(length, "negative length");
-  const uint8_t* source = static_cast<const uint8_t*>(data);
-  std::vector<uint8_t> bytes(source, source + length);
-  detach(false);
-  block_->bytes.swap(bytes);
+  const uint64_t size = static_cast<uint64_t>(length);
+  // In place only where no lent pointer or copy can see it and the source
+  // is not these very bytes; else into a new block, built before the old
+  // one goes.
+  if (block_ && !isShared() && !block_->lent && block_->capacity >= size && !holds(data)) {
+    if (size > 0) std::memcpy(block_->bytes(), data, size);
+    block_->size = size;
+    return;
+  }
+  Block* copy = size > 0 ? Block::create(size, size) : nullptr;
+  if (copy) std::memcpy(copy->bytes(), data, size);
+  release();
+  block_ = copy;
 }
 
 void NBXBuffer::resize(uint64_t size) {
-  const size_t wanted = checkedSize(size);
-  detach(true);
-  block_->bytes.resize(wanted);
+  const uint64_t old = getSize();
+  if (size == 0 || size == old) {
+    detach(size > 0);
+    return;
+  }
+  makeRoom(size, false);
+  if (size > old) std::memset(block_->bytes() + old, 0, size - old);
+  block_->size = size;
+}
+
+uint8_t* NBXBuffer::resizeToFill(uint64_t size) {
+  resize(size);
+  return size > 0 ? block_->bytes() : nullptr;
 }
 
 void NBXBuffer::reserve(uint64_t capacity) {
-  const size_t wanted = checkedSize(capacity);
-  detach(true);
-  block_->bytes.reserve(wanted);
+  if (capacity == 0 && !block_) return;
+  makeRoom(std::max(capacity, getSize()), false);
 }
 
 void NBXBuffer::clearBytes() {
-  if (block_->count.get() < 2) {
-    std::fill(block_->bytes.begin(), block_->bytes.end(), 0);
+  if (isEmpty()) return;
+  if (!isShared()) {
+    std::memset(block_->bytes(), 0, block_->size);
     return;
   }
-  Block* zeros = new Block(block_->bytes.size());
+  Block* zeros = Block::create(block_->size, block_->size);
+  std::memset(zeros->bytes(), 0, zeros->size);
   release();
   block_ = zeros;
 }
 
 uint64_t NBXBuffer::copyOut(void* destination, uint64_t n) const {
   const uint64_t count = std::min(n, getSize());
-  if (count > 0) std::memcpy(destination, block_->bytes.data(), count);
+  if (count > 0) std::memcpy(destination, block_->bytes(), count);
   return count;
 }
 
 bool NBXBuffer::operator==(const NBXBuffer& other) const {
-  return block_ == other.block_ || block_->bytes == other.block_->bytes;
+  if (block_ == other.block_) return true;
+  return getSize() == other.getSize() &&
+         (isEmpty() || std::memcmp(block_->bytes(), other.block_->bytes(), getSize()) == 0);
 }
 
 void NBXBuffer::print(std::ostream& out) const {
-  const std::vector<uint8_t>& bytes = block_->bytes;
+  const uint8_t* bytes = getData();
   out << '[';
-  for (size_t i = 0; i < bytes.size(); ++i) {
+  for (uint64_t i = 0; i < getSize(); ++i) {
     if (i > 0 && i % 4 == 0) out << ' ';
     out << kHexDigits[bytes[i] >> 4] << kHexDigits[bytes[i] & 0xF];
   }
@@ -236,26 +299,28 @@ void NBXBuffer::print(std::ostream& out) const {
 
 NBXString NBXBuffer::toBase64(bool urlSafe) const {
   const char* alphabet = urlSafe ? kBase64UrlSafe : kBase64Standard;
-  const std::vector<uint8_t>& bytes = block_->bytes;
-  const uint64_t textLength = (bytes.size() + 2) / 3 * 4;
+  const uint8_t* bytes = getData();
+  const uint64_t size = getSize();
+  const uint64_t textLength = (size + 2) / 3 * 4;
   if (textLength > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) throw std::bad_alloc();
-  std::string text;
-  text.reserve(textLength);
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    const size_t taken = std::min<size_t>(3, bytes.size() - i);
+  NBXString text;
+  char* chars = text.resize(static_cast<uint32_t>(textLength), false);
+  for (uint64_t i = 0; i < size; i += 3) {
+    const uint64_t taken = std::min<uint64_t>(3, size - i);
     uint32_t group = bytes[i] << 16;
     if (taken > 1) group |= bytes[i + 1] << 8;
     if (taken > 2) group |= bytes[i + 2];
-    for (size_t c = 0; c < 4; ++c)
-      text += c <= taken ? alphabet[(group >> (18 - 6 * c)) & 0x3F] : '=';
+    for (uint64_t c = 0; c < 4; ++c)
+      *chars++ = c <= taken ? alphabet[(group >> (18 - 6 * c)) & 0x3F] : '=';
   }
-  return NBXString(text.data(), static_cast<int32_t>(text.size()));
+  return text;
 }
 
 NBXBuffer NBXBuffer::fromBase64(const NBXString& text) {
   NBXBuffer decoded;
-  decoded.reserve(text.length() / 4 * 3 + 2);
-  std::vector<uint8_t>& bytes = decoded.block_->bytes;
+  // Three bytes for every four characters, and at most two for a last group.
+  uint8_t* bytes = decoded.resizeToFill(static_cast<uint64_t>(text.length()) / 4 * 3 + 2);
+  uint64_t size = 0;
   uint32_t group = 0;
   int values = 0;
   for (int32_t i = 0; i < text.length(); ++i) {
@@ -263,9 +328,9 @@ NBXBuffer NBXBuffer::fromBase64(const NBXString& text) {
     if (value < 0) break;  // "=" and every foreign character end the text
     group = group << 6 | static_cast<uint32_t>(value);
     if (++values == 4) {
-      bytes.push_back(static_cast<uint8_t>(group >> 16));
-      bytes.push_back(static_cast<uint8_t>(group >> 8));
-      bytes.push_back(static_cast<uint8_t>(group));
+      bytes[size++] = static_cast<uint8_t>(group >> 16);
+      bytes[size++] = static_cast<uint8_t>(group >> 8);
+      bytes[size++] = static_cast<uint8_t>(group);
       group = 0;
       values = 0;
     }
@@ -273,9 +338,10 @@ NBXBuffer NBXBuffer::fromBase64(const NBXString& text) {
   // Two values carry one byte, three carry two; a lone value carries none.
   if (values >= 2) {
     group <<= 6 * (4 - values);
-    bytes.push_back(static_cast<uint8_t>(group >> 16));
-    if (values == 3) bytes.push_back(static_cast<uint8_t>(group >> 8));
+    bytes[size++] = static_cast<uint8_t>(group >> 16);
+    if (values == 3) bytes[size++] = static_cast<uint8_t>(group >> 8);
   }
+  decoded.resize(size);
   return decoded;
 }
 

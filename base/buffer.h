@@ -1,9 +1,11 @@
 // NBXBuffer: the byte container of the system (packet payloads, socket
 // reads and writes, buffer attributes).
 //
-// A buffer is a value whose copies share one counted block of bytes; the
-// block is copied only when one of the sharers changes it, so handing a
-// payload from the stream writer to the socket costs one atomic increment:
+// A buffer is a value whose copies share one counted block of bytes (one
+// heap allocation, header and bytes together; an empty buffer that never
+// needed room has none); the block is copied only when one of the sharers
+// changes it, so handing a payload from the stream writer to the socket
+// costs one atomic increment:
 //
 //   NBXBuffer payload = writer.getBuffer();  // shares
 //   payload.setByte(0, 7);                   // now payload has its own bytes
@@ -64,6 +66,10 @@ public:
   void assign(const void* data, int32_t length);
   // Growth appends zero bytes, shrinking cuts.
   void resize(uint64_t size);
+  // resize, then the bytes for one writer that fills them at once, before
+  // the buffer is next copied or changed; null for size 0. Unlike
+  // getWritableData, it leaves the buffer free to share its bytes later.
+  uint8_t* resizeToFill(uint64_t size);
   void reserve(uint64_t capacity);
   // Keeps the size, every byte zero.
   void clearBytes();
@@ -96,12 +102,20 @@ private:
   struct Block;
 
   void release();
+  bool isShared() const;
+  // Makes this buffer the only user of a block with room for capacity
+  // bytes, keeping the bytes up to that; amortised growth takes half as
+  // much again as the old room.
+  void makeRoom(uint64_t capacity, bool amortised);
   // Makes this buffer the only user of its block, keeping or dropping the bytes.
   void detach(bool keep);
   uint8_t& writableByte(int32_t index);
   void checkIndex(int32_t index) const;
+  // True when data points into this buffer's bytes.
+  bool holds(const void* data) const;
   void insertBytes(uint64_t position, const void* data, int32_t length);
 
+  // Null while the buffer is empty and has never needed room.
   Block* block_;
 };
 

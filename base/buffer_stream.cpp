@@ -19,6 +19,6 @@ void NBXBuffer::read(NBXPersistentInputStream& in) {
   const uint32_t size = in.readUInt32();
   // The size comes from the peer: no room is made for bytes that are not there.
   if (size > in.getRemaining()) NBXPersistentInputStream::fail("Incorrect data length");
-  resize(size);
-  if (size > 0) in.readBinaryExact(getWritableData(), static_cast<int>(size));
+  uint8_t* bytes = resizeToFill(size);
+  if (size > 0) in.readBinaryExact(bytes, static_cast<int>(size));
 }

@@ -184,8 +184,9 @@ void NBXPersistentInputStream::readBinary(NBXBuffer& buffer) {
   const auto length = static_cast<int32_t>(readPayload(4));
   if (length < 0) fail("Bad binary length");
   if (length > getRemaining()) fail("Incorrect data length");
-  buffer.resize(static_cast<uint64_t>(length));
-  if (length > 0) read(buffer.getWritableData(), length);
+  // Filled here and now: later copies of the buffer share its bytes.
+  uint8_t* bytes = buffer.resizeToFill(static_cast<uint64_t>(length));
+  if (length > 0) read(bytes, length);
 }
 
 void NBXPersistentInputStream::readBinaryExact(void* destination, int size) {

@@ -71,6 +71,20 @@ TEST(BufferTest, EveryChangeLeavesOtherCopiesAlone) {
   }
 }
 
+TEST(BufferTest, AppendLoopsReallocateLogarithmicallyOften) {
+  NBXBuffer buffer;
+  int reallocations = 0;
+  const uint8_t* bytes = nullptr;
+  for (int i = 0; i < 1000000; ++i) {
+    buffer.append(static_cast<uint8_t>(i));
+    if (buffer.getData() != bytes) ++reallocations;
+    bytes = buffer.getData();
+  }
+  EXPECT_LE(reallocations, 40);  // half as much room again each time
+  EXPECT_EQ(buffer.getSize(), 1000000u);
+  EXPECT_EQ(buffer.at(999999), static_cast<uint8_t>(999999));
+}
+
 TEST(BufferTest, WritesThroughALentReferenceNeverReachALaterCopy) {
   NBXBuffer source = bytesOf("abcd");
   uint8_t& byte = source.at(0);

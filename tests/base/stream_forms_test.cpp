@@ -24,6 +24,8 @@ TEST(StreamFormsTest, BufferIsSizeThenBinary) {
   NBXPersistentInputStreamBuffer in(bufferOf(writtenForm(NBXBuffer("xyz", 3))));
   read.read(in);
   EXPECT_EQ(bytesOf(read), (Bytes{'x', 'y', 'z'}));
+  const NBXBuffer copy = read;
+  EXPECT_EQ(copy.getData(), read.getData()) << "copies of what was read share its bytes";
   NBXPersistentInputStreamBuffer empty(bufferOf({0xDA, 0x06, 0, 0, 0, 0}));
   read.read(empty);
   EXPECT_TRUE(read.isEmpty());

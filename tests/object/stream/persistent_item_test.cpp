@@ -138,6 +138,9 @@ TEST(PersistentItemTest, Binary) {
   char exact[3];
   in.readBinaryExact(exact, 3);
   EXPECT_EQ(std::string(exact, 3), "xyz");
+  // Nothing holds a pointer into what was read: copies share its bytes.
+  const NBXBuffer copy = buffer;
+  EXPECT_EQ(copy.getData(), buffer.getData());
 }
 
 TEST(PersistentItemTest, ReadFailures) {
