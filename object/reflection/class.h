@@ -24,9 +24,22 @@
 #include <cstdint>
 #include <vector>
 
+class NBXClass;
 class NBXConstructor;
 class NBXDeclaredAttribute;
 class NBXMethod;
+
+// What creating objects of one registered class by its name takes, worked
+// out once when the class is registered: its descriptor, the constructor
+// without arguments that NBXClass::newInstance uses (its own or its nearest
+// superclass's; null when there is none) and whether the class is
+// persistent (NBXClass::isPersistent).
+struct NBXClassCreation {
+  NBXString name;
+  NBXClass* type;
+  NBXConstructor* constructor;
+  bool persistent;
+};
 
 class NBXClass : public NBXObject {
 public:
@@ -75,13 +88,17 @@ public:
   virtual NBXDeclaredAttribute* getDeclaredAttribute(const NBXString& name) const;
 
   // --- The registry ---
-  // Enters the descriptor under its name unless the name is taken: the first
-  // registration of a name wins.
+  // Enters the descriptor, which must be complete, under its name unless the
+  // name is taken: the first registration of a name wins.
   static void registerClass(NBXClass* type);
   // The descriptor registered under exactly this name, or null; for the
   // empty name the global class "NBXGlobalClassEx", which is never
   // registered. Null for every name while nothing is registered.
   static NBXClass* forName(const NBXString& name);
+  // As forName, for the length bytes of a name, with what creating its
+  // objects takes: one hash lookup and no allocation, the way the streams
+  // create every object they read.
+  static const NBXClassCreation* findCreation(const char* name, uint32_t length);
   // A new array (free it with delete[]) of the registered descriptors that
   // inherit from base, or of all when base is null, its length stored in
   // count. Null, with count untouched, while nothing is registered.

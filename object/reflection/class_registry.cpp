@@ -1,23 +1,89 @@
-// The registry behind NBXClass::registerClass, forName and getClasses, and
-// the static registrars that fill it.
+// The registry behind NBXClass::registerClass, forName, findCreation and
+// getClasses (an open-addressing table of the registered classes, keyed by
+// the string hash of their names), and the static registrars that fill it.
 #include "object/reflection/class.h"
 
 #include "object/reflection/class_ex.h"
 #include "object/reflection/class_registration.h"
-#include "object/reflection/reflection_name.h"
 
-#include <unordered_map>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
-struct Registry {
-  std::unordered_map<NBXString, NBXClass*, NBXReflectionName::Hash, NBXReflectionName::Equal>
-      classes;
+// The string hash of every string-keyed table, over bytes taken as signed.
+uint32_t hashOf(const char* name, uint32_t length) {
+  uint32_t hash = 0;
+  for (uint32_t i = 0; i < length; ++i)
+    hash = hash * 8 + static_cast<uint32_t>(static_cast<signed char>(name[i])) * 3;
+  return hash;
+}
+
+NBXClassCreation creationOf(NBXClass* type) {
+  return NBXClassCreation{type->getName(), type, type->findConstructor(0, nullptr),
+                          type->isPersistent()};
+}
+
+class Registry {
+public:
   // What the empty name finds. Made with the registry, during static
   // initialisation, so that no two threads can race to make it.
-  NBXClassEx globalClass;
+  Registry() : global_(makeGlobal()) {}
 
-  Registry() { globalClass.setName("NBXGlobalClassEx"); }
+  void add(NBXClass* type) {
+    NBXClassCreation creation = creationOf(type);
+    const char* name = creation.name.c_str();
+    const auto length = static_cast<uint32_t>(creation.name.length());
+    if (find(name, length)) return;
+    if (2 * (classes_.size() + 1) > slots_.size()) grow();
+    classes_.emplace_back(new NBXClassCreation(std::move(creation)));
+    place(classes_.back().get());
+  }
+
+  const NBXClassCreation* find(const char* name, uint32_t length) const {
+    if (length == 0) return &global_;
+    if (slots_.empty()) return nullptr;
+    for (size_t i = slotOf(hashOf(name, length));; i = (i + 1) & (slots_.size() - 1)) {
+      const NBXClassCreation* entry = slots_[i];
+      if (!entry) return nullptr;
+      if (static_cast<uint32_t>(entry->name.length()) == length &&
+          std::memcmp(entry->name.c_str(), name, length) == 0)
+        return entry;
+    }
+  }
+
+  // In the order of registration.
+  const std::vector<std::unique_ptr<NBXClassCreation>>& classes() const { return classes_; }
+
+private:
+  static NBXClassCreation makeGlobal() {
+    auto* global = new NBXClassEx;  // lives as long as the process
+    global->setName("NBXGlobalClassEx");
+    return creationOf(global);
+  }
+
+  // The hash mixed over all slots: names that end alike (every "...Command")
+  // share their low hash bits.
+  size_t slotOf(uint32_t hash) const {
+    return static_cast<size_t>((hash * 0x9E3779B1u) >> 8) & (slots_.size() - 1);
+  }
+
+  void place(const NBXClassCreation* entry) {
+    size_t i = slotOf(hashOf(entry->name.c_str(), static_cast<uint32_t>(entry->name.length())));
+    while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = entry;
+  }
+
+  void grow() {
+    slots_.assign(slots_.empty() ? 64 : 2 * slots_.size(), nullptr);
+    for (const auto& entry : classes_) place(entry.get());
+  }
+
+  NBXClassCreation global_;
+  std::vector<std::unique_ptr<NBXClassCreation>> classes_;
+  // A power of two of slots, at most half of them used.
+  std::vector<const NBXClassCreation*> slots_;
 };
 
 // Constant-initialised, so registrars of any translation unit find it null
@@ -29,22 +95,25 @@ Registry* registry = nullptr;
 
 void NBXClass::registerClass(NBXClass* type) {
   if (!registry) registry = new Registry;
-  registry->classes.emplace(type->getName(), type);
+  registry->add(type);
+}
+
+const NBXClassCreation* NBXClass::findCreation(const char* name, uint32_t length) {
+  return registry ? registry->find(name, length) : nullptr;
 }
 
 NBXClass* NBXClass::forName(const NBXString& name) {
-  if (!registry) return nullptr;
-  if (name.isEmpty()) return &registry->globalClass;
-  auto entry = registry->classes.find(name);
-  return entry == registry->classes.end() ? nullptr : entry->second;
+  const NBXClassCreation* creation =
+      findCreation(name.c_str(), static_cast<uint32_t>(name.length()));
+  return creation ? creation->type : nullptr;
 }
 
 NBXClass** NBXClass::getClasses(int* count, const NBXClass* base) {
   if (!registry) return nullptr;
-  NBXClass** classes = new NBXClass*[registry->classes.size()];
+  NBXClass** classes = new NBXClass*[registry->classes().size()];
   int found = 0;
-  for (const auto& entry : registry->classes) {
-    if (!base || entry.second->inheritsFrom(base)) classes[found++] = entry.second;
+  for (const auto& entry : registry->classes()) {
+    if (!base || entry->type->inheritsFrom(base)) classes[found++] = entry->type;
   }
   *count = found;
   return classes;
