@@ -1,5 +1,7 @@
 #include "object/stream/object_number_map.h"
 
+#include <algorithm>
+
 size_t NBXObjectNumberMap::slotOf(const void* object) const {
   // Fibonacci hashing spreads the aligned addresses over all slots.
   const uint64_t key = reinterpret_cast<uintptr_t>(object) * 0x9E3779B97F4A7C15ull;
@@ -17,18 +19,38 @@ uint32_t* NBXObjectNumberMap::find(const void* object) {
 
 void NBXObjectNumberMap::insert(const void* object, uint32_t number) {
   if (2 * (used_ + 1) > capacity_) grow();
-  size_t i = slotOf(object);
-  while (slots_[i].object) i = (i + 1) & (capacity_ - 1);
-  slots_[i] = Slot{object, number};
+  place(object, number);
   ++used_;
 }
 
+void NBXObjectNumberMap::place(const void* object, uint32_t number) {
+  size_t i = slotOf(object);
+  while (slots_[i].object) i = (i + 1) & (capacity_ - 1);
+  slots_[i] = Slot{object, number};
+}
+
 void NBXObjectNumberMap::grow() {
+  // The entries move aside first: a map still inline grows in place.
+  Slot entries[kInlineSlots / 2];
+  std::unique_ptr<Slot[]> oldHeap;
+  const Slot* old = entries;
+  if (slots_ == inline_) {
+    size_t count = 0;
+    for (size_t i = 0; i < capacity_; ++i)
+      if (slots_[i].object) entries[count++] = slots_[i];
+  } else {
+    oldHeap = std::move(heap_);
+    old = oldHeap.get();
+  }
   const size_t oldCapacity = capacity_;
-  std::unique_ptr<Slot[]> old = std::move(slots_);
-  capacity_ = oldCapacity ? 2 * oldCapacity : 16;
-  slots_.reset(new Slot[capacity_]());
-  used_ = 0;
-  for (size_t i = 0; i < oldCapacity; ++i)
-    if (old[i].object) insert(old[i].object, old[i].number);
+  capacity_ = oldCapacity ? 2 * oldCapacity : 8;
+  if (capacity_ > kInlineSlots) {
+    heap_.reset(new Slot[capacity_]());
+    slots_ = heap_.get();
+  } else {
+    std::fill(inline_, inline_ + capacity_, Slot{nullptr, 0});
+  }
+  const size_t oldEntries = old == entries ? used_ : oldCapacity;
+  for (size_t i = 0; i < oldEntries; ++i)
+    if (old[i].object) place(old[i].object, old[i].number);
 }

@@ -6,9 +6,9 @@
 #include "object/stream/persistent_exception.h"
 #include "object/stream/persistent_item.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 using namespace NBXPersistentItem;
 
@@ -16,8 +16,10 @@ static_assert(sizeof(wchar_t) == 2, "UTF-16 code units are wchar_t");
 
 namespace {
 
-// Texts of up to this many code units are converted on the stack.
+// Units converted at a time, on the stack.
 constexpr int32_t kStackUnits = 256;
+// The largest item put in one piece: a header and a 64-bit number.
+constexpr int kMaxSmallItem = kHeaderSize + 8;
 
 // The units of an 8-bit text that every default charset maps to themselves,
 // or -1 when a byte needs the charset (or the text is long).
@@ -33,17 +35,39 @@ int32_t asciiUnits(const NBXString& text, wchar_t* units) {
   return length;
 }
 
+void putHead(uint8_t* out, uint8_t type, uint32_t count) {
+  out[0] = kMagic;
+  out[1] = type;
+  putBigEndian(out + kHeaderSize, count, 4);
+}
+
 }  // namespace
 
+template <class Compose>
+void NBXPersistentOutputStream::put(int count, const Compose& compose) {
+  if (windowEnd_ - windowNext_ >= count) {
+    compose(windowNext_);
+    windowNext_ += count;
+    return;
+  }
+  uint8_t item[kMaxSmallItem];
+  compose(item);
+  write(item, count);
+}
+
 void NBXPersistentOutputStream::writeItemHeader(uint8_t type) {
-  const uint8_t header[kHeaderSize] = {kMagic, type};
-  write(header, kHeaderSize);
+  put(kHeaderSize, [type](uint8_t* out) {
+    out[0] = kMagic;
+    out[1] = type;
+  });
 }
 
 void NBXPersistentOutputStream::writeNumber(uint8_t type, uint64_t value, int size) {
-  uint8_t item[kHeaderSize + 8] = {kMagic, type};
-  putBigEndian(item + kHeaderSize, value, size);
-  write(item, kHeaderSize + size);
+  put(kHeaderSize + size, [=](uint8_t* out) {
+    out[0] = kMagic;
+    out[1] = type;
+    putBigEndian(out + kHeaderSize, value, size);
+  });
 }
 
 void NBXPersistentOutputStream::writeInt8(char value) {
@@ -85,32 +109,50 @@ void NBXPersistentOutputStream::writeDouble(double value) {
 }
 
 void NBXPersistentOutputStream::writeUtf16Units(const wchar_t* units, int32_t count) {
-  uint8_t stackBytes[2 * kStackUnits];
-  std::unique_ptr<uint8_t[]> heapBytes;
-  uint8_t* bytes = stackBytes;
-  if (count > kStackUnits) {
-    heapBytes.reset(new uint8_t[2 * static_cast<size_t>(count)]);
-    bytes = heapBytes.get();
+  if (windowEnd_ - windowNext_ >= 2 * int64_t(count)) {
+    for (int32_t i = 0; i < count; ++i)
+      putBigEndian(windowNext_ + 2 * i, static_cast<uint16_t>(units[i]), 2);
+    windowNext_ += 2 * count;
+    return;
   }
-  for (int32_t i = 0; i < count; ++i) putBigEndian(bytes + 2 * i, static_cast<uint16_t>(units[i]), 2);
-  write(bytes, 2 * count);
+  // Long texts go out a stack buffer at a time.
+  uint8_t bytes[2 * kStackUnits];
+  for (int32_t done = 0; done < count;) {
+    const int32_t chunk = std::min(count - done, kStackUnits);
+    for (int32_t i = 0; i < chunk; ++i)
+      putBigEndian(bytes + 2 * i, static_cast<uint16_t>(units[done + i]), 2);
+    write(bytes, 2 * chunk);
+    done += chunk;
+  }
 }
 
 void NBXPersistentOutputStream::writeUtf16Item(uint8_t type, const wchar_t* units, int32_t count) {
-  uint8_t head[kHeaderSize + 4] = {kMagic, type};
-  putBigEndian(head + kHeaderSize, static_cast<uint32_t>(count), 4);
-  write(head, sizeof head);
+  put(kHeaderSize + 4, [=](uint8_t* out) { putHead(out, type, static_cast<uint32_t>(count)); });
   if (count > 0) writeUtf16Units(units, count);
 }
 
 void NBXPersistentOutputStream::writeUtf16Body(const NBXWString& text) {
-  uint8_t count[4];
-  putBigEndian(count, static_cast<uint32_t>(text.length()), 4);
-  write(count, sizeof count);
+  put(4, [&](uint8_t* out) { putBigEndian(out, static_cast<uint32_t>(text.length()), 4); });
   if (text.length() > 0) writeUtf16Units(text.c_str(), text.length());
 }
 
+bool NBXPersistentOutputStream::putPlainString(const NBXString& text) {
+  const int32_t length = text.length();
+  if (windowEnd_ - windowNext_ < kHeaderSize + 4 + 2 * int64_t(length)) return false;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.c_str());
+  uint8_t* units = windowNext_ + kHeaderSize + 4;
+  for (int32_t i = 0; i < length; ++i) {
+    if (bytes[i] >= 0x80) return false;
+    units[2 * i] = 0;
+    units[2 * i + 1] = bytes[i];
+  }
+  putHead(windowNext_, kString, static_cast<uint32_t>(length));
+  windowNext_ = units + 2 * length;
+  return true;
+}
+
 void NBXPersistentOutputStream::writeString(const NBXString& text) {
+  if (putPlainString(text)) return;
   wchar_t units[kStackUnits];
   const int32_t count = asciiUnits(text, units);
   if (count >= 0) {
@@ -130,10 +172,14 @@ void NBXPersistentOutputStream::writeWString(const NBXWString& text) {
 }
 
 void NBXPersistentOutputStream::writeBinary(const void* data, int length) {
-  uint8_t head[kHeaderSize + 4] = {kMagic, kBinary};
-  putBigEndian(head + kHeaderSize, static_cast<uint32_t>(length), 4);
-  write(head, sizeof head);
-  if (length > 0) write(data, length);
+  put(kHeaderSize + 4, [=](uint8_t* out) { putHead(out, kBinary, static_cast<uint32_t>(length)); });
+  if (length <= 0) return;
+  if (windowEnd_ - windowNext_ >= length) {
+    std::memcpy(windowNext_, data, static_cast<size_t>(length));
+    windowNext_ += length;
+  } else {
+    write(data, length);
+  }
 }
 
 void NBXPersistentOutputStream::writeBinary(const NBXBuffer& buffer) {
@@ -145,10 +191,15 @@ void NBXPersistentOutputStream::writeBinary(const NBXBuffer& buffer) {
 void NBXPersistentOutputStream::writeClassName(const NBXString& name) {
   if (name.isEmpty() || name.length() > std::numeric_limits<uint16_t>::max())
     throw NBXPersistentWriteException();
-  uint8_t length[2];
-  putBigEndian(length, static_cast<uint16_t>(name.length()), 2);
-  write(length, sizeof length);
-  write(name.c_str(), name.length());
+  const int length = name.length();
+  if (windowEnd_ - windowNext_ >= 2 + length) {
+    putBigEndian(windowNext_, static_cast<uint16_t>(length), 2);
+    std::memcpy(windowNext_ + 2, name.c_str(), static_cast<size_t>(length));
+    windowNext_ += 2 + length;
+    return;
+  }
+  put(2, [=](uint8_t* out) { putBigEndian(out, static_cast<uint16_t>(length), 2); });
+  write(name.c_str(), length);
 }
 
 NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, bool value) {

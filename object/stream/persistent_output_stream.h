@@ -13,6 +13,11 @@
 //   out.writeObject(action);
 //   send(out.getBuffer());
 //
+// Bytes reach the derived stream through write, or, for a stream that
+// offers a window of memory of its own (setWindow), are put straight into
+// that window while they fit, so that a payload of small items costs no
+// virtual call per item.
+//
 // A write that fails with NBXPersistentWriteException (an object whose class
 // name is empty or longer than 65535 bytes, an object that refers back to
 // itself while it is written) leaves a half-written item: the output must be
@@ -73,10 +78,32 @@ public:
   // empty or longer than 65535-byte name fails.
   void writeClassName(const NBXString& name);
 
+protected:
+  // The memory where the next bytes go, from begin up to end; writers fill it
+  // from begin on and call write only for bytes that do not fit. A stream
+  // that sets a window takes the bytes put there (up to getWindowNext)
+  // before those that a call of write gives it, and sets the window again
+  // to go on taking bytes there. By default there is none.
+  void setWindow(uint8_t* begin, uint8_t* end) {
+    windowNext_ = begin;
+    windowEnd_ = end;
+  }
+  uint8_t* getWindowNext() const { return windowNext_; }
+
 private:
+  // Puts count bytes that compose writes at the pointer it is given.
+  template <class Compose>
+  void put(int count, const Compose& compose);
   void writeNumber(uint8_t type, uint64_t value, int size);
   void writeUtf16Item(uint8_t type, const wchar_t* units, int32_t count);
   void writeUtf16Units(const wchar_t* units, int32_t count);
+  // The item of a text whose bytes every default charset maps to
+  // themselves, put into the window in one pass; false, with nothing
+  // written, for any other text or when the window has no room.
+  bool putPlainString(const NBXString& text);
+
+  uint8_t* windowNext_ = nullptr;
+  uint8_t* windowEnd_ = nullptr;
 
   // Objects written, with their numbers; 0 while an object's body is being
   // written, which is how a cycle shows.

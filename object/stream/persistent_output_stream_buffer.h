@@ -5,6 +5,10 @@
 //   out.writeObject(action);
 //   NBXBuffer payload = out.getBuffer();  // shares the bytes
 //
+// Items are staged in a window inside the stream and move to the buffer
+// when the window is full or the buffer is asked for, so a payload of up to
+// kStagingSize bytes costs one heap allocation, the buffer's own.
+//
 // One thread writes one stream.
 #ifndef OBJECT_STREAM_PERSISTENT_OUTPUT_STREAM_BUFFER_H
 #define OBJECT_STREAM_PERSISTENT_OUTPUT_STREAM_BUFFER_H
@@ -14,16 +18,24 @@
 
 class NBXPersistentOutputStreamBuffer : public NBXPersistentOutputStream {
 public:
-  NBXPersistentOutputStreamBuffer() = default;
+  static constexpr int kStagingSize = 1024;
+
+  NBXPersistentOutputStreamBuffer();
 
   // Appends count bytes; a count of 0 or less writes nothing.
   void write(const void* source, int count) override;
 
   // Every byte written so far.
-  const NBXBuffer& getBuffer() const { return buffer_; }
+  const NBXBuffer& getBuffer() const;
 
 private:
-  NBXBuffer buffer_;
+  // Moves the staged bytes not yet in the buffer there.
+  void settle() const;
+
+  mutable NBXBuffer buffer_;
+  // The staged bytes before this are in buffer_ already.
+  mutable const uint8_t* settled_;
+  uint8_t staging_[kStagingSize];
 };
 
 #endif
