@@ -42,20 +42,22 @@ void NBXPersistentInputStream::fail(const NBXString& detail) {
   throw NBXPersistentReadException2(detail);
 }
 
-int NBXPersistentInputStream::readItemHeader() {
+int NBXPersistentInputStream::readItemHeaderSlowly() {
   uint8_t header[kHeaderSize];
   read(header, kHeaderSize);
   if (header[0] != kMagic) fail("Header expected");
   return header[1];
 }
 
-void NBXPersistentInputStream::expectItemHeader(int type) {
+void NBXPersistentInputStream::expectItemHeaderSlowly(int type) {
   const int found = readItemHeader();
   if (found != type)
     fail(NBXString::format("Bad header type (got=0x%x, exp=0x%x)", found, type));
 }
 
 int NBXPersistentInputStream::peekType() {
+  if (windowEnd_ - windowNext_ >= kHeaderSize)
+    return windowNext_[0] == kMagic ? windowNext_[1] : 0;
   // Reads the two bytes raw, so that the position is back where it was
   // whatever they hold.
   try {
@@ -69,6 +71,11 @@ int NBXPersistentInputStream::peekType() {
 }
 
 uint64_t NBXPersistentInputStream::readPayload(int size) {
+  if (windowEnd_ - windowNext_ >= size) {
+    const uint64_t value = getBigEndian(windowNext_, size);
+    windowNext_ += size;
+    return value;
+  }
   uint8_t payload[8];
   read(payload, size);
   return getBigEndian(payload, size);
@@ -79,44 +86,6 @@ uint64_t NBXPersistentInputStream::readNumber(int type, int size) {
   return readPayload(size);
 }
 
-char NBXPersistentInputStream::readInt8() { return static_cast<char>(readNumber(kInt8, 1)); }
-
-unsigned char NBXPersistentInputStream::readUInt8() {
-  return static_cast<unsigned char>(readNumber(kUInt8, 1));
-}
-
-short NBXPersistentInputStream::readInt16() { return static_cast<short>(readNumber(kInt16, 2)); }
-
-unsigned short NBXPersistentInputStream::readUInt16() {
-  return static_cast<unsigned short>(readNumber(kUInt16, 2));
-}
-
-int NBXPersistentInputStream::readInt32() { return static_cast<int>(readNumber(kInt32, 4)); }
-
-unsigned int NBXPersistentInputStream::readUInt32() {
-  return static_cast<unsigned int>(readNumber(kUInt32, 4));
-}
-
-int64_t NBXPersistentInputStream::readInt64() {
-  return static_cast<int64_t>(readNumber(kInt64, 8));
-}
-
-uint64_t NBXPersistentInputStream::readUInt64() { return readNumber(kUInt64, 8); }
-
-float NBXPersistentInputStream::readFloat() {
-  const auto bits = static_cast<uint32_t>(readNumber(kFloat, 4));
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-double NBXPersistentInputStream::readDouble() {
-  const uint64_t bits = readNumber(kDouble, 8);
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 int32_t NBXPersistentInputStream::readUnitCount(int unitSize) {
   const auto count = static_cast<int32_t>(readPayload(4));
   if (count <= 0) return 0;
@@ -125,6 +94,17 @@ int32_t NBXPersistentInputStream::readUnitCount(int unitSize) {
 }
 
 void NBXPersistentInputStream::readUtf16Body(NBXWString& text) {
+  if (windowEnd_ - windowNext_ >= 4) {
+    const auto count = static_cast<int32_t>(getBigEndian(windowNext_, 4));
+    if (count >= 0 && 2 * int64_t(count) <= windowEnd_ - windowNext_ - 4) {
+      wchar_t* units = text.resize(static_cast<uint32_t>(count), false);
+      const uint8_t* bytes = windowNext_ + 4;
+      for (int32_t i = 0; i < count; ++i)
+        units[i] = static_cast<wchar_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
+      windowNext_ = bytes + 2 * count;
+      return;
+    }
+  }
   const int32_t count = readUnitCount(2);
   wchar_t* units = text.resize(static_cast<uint32_t>(count), false);
   if (count > 0) {
@@ -162,7 +142,26 @@ NBXString NBXPersistentInputStream::readString() {
   return text;
 }
 
+bool NBXPersistentInputStream::takePlainString(NBXString& text) {
+  const int64_t available = windowEnd_ - windowNext_;
+  if (available < kHeaderSize + 4 || windowNext_[0] != kMagic ||
+      (windowNext_[1] != kString && windowNext_[1] != kWString))
+    return false;
+  const auto count = static_cast<int32_t>(getBigEndian(windowNext_ + kHeaderSize, 4));
+  if (count < 0 || 2 * int64_t(count) > available - kHeaderSize - 4) return false;
+  const uint8_t* units = windowNext_ + kHeaderSize + 4;
+  char* chars = text.resize(static_cast<uint32_t>(count), false);
+  for (int32_t i = 0; i < count; ++i) {
+    const uint8_t low = units[2 * i + 1];
+    if (units[2 * i] != 0 || low == 0 || low >= 0x80) return false;
+    chars[i] = static_cast<char>(low);
+  }
+  windowNext_ = units + 2 * count;
+  return true;
+}
+
 void NBXPersistentInputStream::readString(NBXString& text) {
+  if (takePlainString(text)) return;
   expectStringHeader(*this);
   const int32_t count = readUnitCount(2);
   if (count <= kStackUnits) {
@@ -183,6 +182,11 @@ void NBXPersistentInputStream::readBinary(NBXBuffer& buffer) {
   expectItemHeader(kBinary);
   const auto length = static_cast<int32_t>(readPayload(4));
   if (length < 0) fail("Bad binary length");
+  if (length <= windowEnd_ - windowNext_) {
+    buffer.assign(windowNext_, length);
+    windowNext_ += length;
+    return;
+  }
   if (length > getRemaining()) fail("Incorrect data length");
   // Filled here and now: later copies of the buffer share its bytes.
   uint8_t* bytes = buffer.resizeToFill(static_cast<uint64_t>(length));

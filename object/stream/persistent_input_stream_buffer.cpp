@@ -3,21 +3,27 @@
 #include <cstring>
 
 NBXPersistentInputStreamBuffer::NBXPersistentInputStreamBuffer(const NBXBuffer& buffer)
-    : buffer_(buffer) {}
+    : buffer_(buffer) {
+  setWindow(buffer_.getData(), buffer_.getData() + buffer_.getSize());
+}
 
 int64_t NBXPersistentInputStreamBuffer::getRemaining() const {
-  return static_cast<int64_t>(buffer_.getSize()) - position_;
+  return getWindowEnd() - getWindowNext();
+}
+
+int64_t NBXPersistentInputStreamBuffer::getPosition() const {
+  return getWindowNext() - buffer_.getData();
 }
 
 void NBXPersistentInputStreamBuffer::read(void* destination, int count) {
   if (count > 0) {
     if (count > getRemaining()) fail("Incorrect data length");
-    std::memcpy(destination, buffer_.getData() + position_, static_cast<size_t>(count));
-    position_ += count;
+    std::memcpy(destination, getWindowNext(), static_cast<size_t>(count));
+    setWindow(getWindowNext() + count, getWindowEnd());
   } else if (count < 0) {
     // -count in 64 bits: the most negative int has no positive counterpart.
     const int64_t back = -static_cast<int64_t>(count);
-    if (back > position_) fail("Incorrect data length");
-    position_ -= back;
+    if (back > getPosition()) fail("Incorrect data length");
+    setWindow(getWindowNext() - back, getWindowEnd());
   }
 }

@@ -9,6 +9,9 @@
 //   in.setVersion(serverVersion);
 //   QVAction* action = ...in.readObject()...;
 //
+// The whole buffer is the stream's window (see NBXPersistentInputStream), so
+// the readers take items straight from the shared bytes.
+//
 // One thread reads one stream.
 #ifndef OBJECT_STREAM_PERSISTENT_INPUT_STREAM_BUFFER_H
 #define OBJECT_STREAM_PERSISTENT_INPUT_STREAM_BUFFER_H
@@ -24,11 +27,11 @@ public:
   int64_t getRemaining() const override;
 
   // Bytes from the start of the buffer.
-  int64_t getPosition() const { return position_; }
+  int64_t getPosition() const;
 
 private:
-  NBXBuffer buffer_;
-  int64_t position_ = 0;
+  // Never changed, so the window into its bytes stays valid.
+  const NBXBuffer buffer_;
 };
 
 #endif

@@ -27,34 +27,56 @@ private:
 }  // namespace
 
 NBXPersistent* NBXPersistentInputStream::readObject() {
-  expectItemHeader(kObject);
-  const auto reference = static_cast<uint32_t>(readPayload(4));
+  const auto reference = static_cast<uint32_t>(readFixed<4>(kObject));
   if (reference == kNullReference) return nullptr;
+  if (copyBudget_ < 0) copyBudget_ = getRemaining();
   if (reference == kNewObject) return readNewObject();
   return copyOfCompleted(reference);
+}
+
+const NBXString& NBXPersistentInputStream::takeClassName() {
+  lastCreation_ = nullptr;
+  if (windowEnd_ - windowNext_ >= 2) {
+    const auto length = static_cast<uint32_t>(getBigEndian(windowNext_, 2));
+    if (length > 0 && length <= windowEnd_ - windowNext_ - 2) {
+      const auto* name = reinterpret_cast<const char*>(windowNext_ + 2);
+      if ((lastCreation_ = NBXClass::findCreation(name, length))) {
+        windowNext_ += 2 + length;
+        return lastCreation_->name;
+      }
+    }
+  }
+  readClassName(className_);
+  return className_;
 }
 
 NBXPersistent* NBXPersistentInputStream::readNewObject() {
   const DepthGuard guard(depth_);
   if (depth_ > kMaxObjectDepth) fail("Objects nested too deeply");
-  readClassName(className_);
-  std::unique_ptr<NBXPersistent> object(createInstance(className_));
+  const int64_t start = getRemaining();
+  const int64_t copiedBefore = copiedWeight_;
+  std::unique_ptr<NBXPersistent> object(createInstance(takeClassName()));
   const size_t firstNested = completed_.size();
   try {
     object->read(*this);
-    completed_.push_back(Completed{object.get(), firstNested});
   } catch (...) {
     // The objects completed inside the body died with it (their owner) or
     // leaked in a body reader; either way no reference may reach them.
-    completed_.resize(firstNested);
+    completed_.cut(firstNested);
     throw;
   }
+  const int64_t weight = start - getRemaining() + (copiedWeight_ - copiedBefore);
+  completed_.push({object.get(), firstNested, weight});
   return object.release();
 }
 
 NBXPersistent* NBXPersistentInputStream::copyOfCompleted(uint32_t reference) {
   const size_t index = reference - 1;
   if (index >= completed_.size() || !completed_[index].object) fail("Bad object index");
+  // A copy is memory the payload's bytes do not pay for: together, the
+  // copies may weigh what the payload does, no more.
+  copiedWeight_ += completed_[index].weight;
+  if (copiedWeight_ > copyBudget_) fail("Back-references copy more than the payload holds");
   NBXObject* copy;
   try {
     copy = completed_[index].object->clone();
@@ -82,16 +104,20 @@ void NBXPersistentInputStream::rejectObject(NBXPersistent* object) {
 }
 
 NBXPersistent* NBXPersistentInputStream::createInstance(const NBXString& className) {
-  NBXClass* type = NBXClass::forName(className);
-  if (!type) fail("Can't find class " + className);
+  // The name takeClassName just found needs no second look-up.
+  const NBXClassCreation* creation =
+      lastCreation_ && &className == &lastCreation_->name
+          ? lastCreation_
+          : NBXClass::findCreation(className.c_str(), static_cast<uint32_t>(className.length()));
+  if (!creation) fail("Can't find class " + className);
   // Decided on the descriptor: the peer must not make this process construct
   // whatever it names.
-  if (!type->findConstructor(0, nullptr)) fail(NBXString(NBXNullPointerException().what()));
-  if (!type->isPersistent()) fail("Bad type of created instance");
+  if (!creation->constructor) fail(NBXString(NBXNullPointerException().what()));
+  if (!creation->persistent) fail("Bad type of created instance");
 
   NBXObject* created;
   try {
-    created = type->newInstance();
+    created = creation->constructor->newInstance(0, nullptr);
   } catch (const NBXException& e) {
     fail(NBXString(e.what()));
   }

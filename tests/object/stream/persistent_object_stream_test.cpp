@@ -207,6 +207,38 @@ TEST(PersistentObjectStreamTest, NestingHasADepthBudget) {
   EXPECT_EQ(TestCounted::live, live);
 }
 
+TEST(PersistentObjectStreamTest, BackReferenceCopiesWeighNoMoreThanThePayload) {
+  const TestLeaf big(1, std::string(1000, 'x').c_str());
+  // A box that refers back to the big leaf holds a copy of it: a copy of
+  // the box weighs the leaf too.
+  TestBox box;
+  box.children.push_back(const_cast<TestLeaf*>(&big));
+  const int live = TestCounted::live;
+  struct Case {
+    std::vector<const NBXPersistent*> written;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {{&big, &big}, nullptr},
+      {{&big, &big, &big}, "Persistent read failed, Back-references copy more than the payload holds"},
+      {{&big, &box}, nullptr},
+      {{&big, &box, &box}, "Persistent read failed, Back-references copy more than the payload holds"},
+  };
+  for (const Case& c : cases) {
+    const Bytes bytes = written([&](auto& out) {
+      for (const NBXPersistent* object : c.written) out.writeObject(object);
+    });
+    EXPECT_EQ(readFailure(bytes, [&](auto& in) {
+                std::vector<std::unique_ptr<NBXPersistent>> objects;
+                for (size_t i = 0; i < c.written.size(); ++i) objects.emplace_back(in.readObject());
+              }),
+              c.failure ? c.failure : "")
+        << c.written.size();
+  }
+  EXPECT_EQ(TestCounted::live, live);
+  box.children.clear();
+}
+
 TEST(PersistentObjectStreamTest, CycleFailsTheWrite) {
   TestBox box;
   box.children.push_back(&box);
