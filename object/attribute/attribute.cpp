@@ -1,8 +1,13 @@
+// The members of NBXAttribute, of its single-channel base and of the two
+// attribute failures.
 #include "object/attribute/attribute.h"
 
 #include "base/class_name.h"
 #include "object/attribute/attribute_exception.h"
+#include "object/attribute/single_channel_attribute.h"
 #include "object/reflection/class.h"
+#include "object/stream/persistent_input_stream.h"
+#include "object/stream/persistent_output_stream.h"
 
 #include <cstring>
 #include <ostream>
@@ -76,4 +81,24 @@ NBXKey NBXAttribute::getKeyOrUndefined() const {
 std::ostream& operator<<(std::ostream& out, const NBXAttribute& attribute) {
   attribute.print(out);
   return out;
+}
+
+void NBXSingleChannelAttribute::write(NBXPersistentOutputStream& out) const {
+  NBXAttribute::write(out);
+  out.writeUInt8(defined_ ? 1 : 0);
+}
+
+void NBXSingleChannelAttribute::read(NBXPersistentInputStream& in) {
+  NBXAttribute::read(in);
+  defined_ = in.readUInt8() != 0;
+}
+
+void NBXSingleChannelAttribute::setChannelValue(int, double) { defined_ = true; }
+
+void NBXUndefinedAttributeValue::print(std::ostream& out) const {
+  out << "Undefined value of type " << typeName_;
+}
+
+void NBXAttributeGetHashValueNotImplementedException::print(std::ostream& out) const {
+  out << "Attribute " << className_ << " not implemented getHashValue method\n";
 }

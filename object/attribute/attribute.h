@@ -87,7 +87,7 @@ public:
   // getKey when defined, else the one-part key kUndefinedText.
   NBXKey getKeyOrUndefined() const;
 
-  // The "NBXAttribute" descriptor.
+  // The "NBXAttribute" descriptor, defined with its methods in attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

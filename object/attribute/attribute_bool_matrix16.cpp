@@ -2,8 +2,6 @@
 
 #include "base/exception.h"
 #include "base/string_tokenizer.h"
-#include "object/attribute/attribute_class_definition.h"
-#include "object/reflection/class_registration.h"
 #include "object/stream/persistent_exception.h"
 #include "object/stream/persistent_input_stream.h"
 #include "object/stream/persistent_output_stream.h"
@@ -182,11 +180,3 @@ void NBXAttributeBoolMatrix16::setDefinedElement(int bit, int word, bool value) 
   setElement(bit, word, value);
   defined_[word] |= uint32_t{1} << bit;
 }
-
-NBXClass* NBXAttributeBoolMatrix16::staticClass() {
-  static NBXClassEx* type = nullptr;
-  return nbxDefineAttributeClass(type, "NBXAttributeBoolMatrix16", false,
-                                 &nbxCreateAttribute<NBXAttributeBoolMatrix16>);
-}
-
-static const NBXClassRegistration registerAttributeBoolMatrix16(&NBXAttributeBoolMatrix16::staticClass);

@@ -16,12 +16,14 @@
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_BOOL_MATRIX16_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_BOOL_MATRIX16_H
 
+#include "object/attribute/concrete_attribute.h"
 #include "object/attribute/multi_channel_attribute.h"
 
 #include <array>
 #include <cstdint>
 
-class NBXAttributeBoolMatrix16 : public NBXMultiChannelAttribute {
+class NBXAttributeBoolMatrix16
+    : public NBXConcreteAttribute<NBXAttributeBoolMatrix16, NBXMultiChannelAttribute> {
 public:
   static constexpr int kSize = 16;
   // Word k holds column k + 1 in its bits 0 to 15; bits 16 to 31 stay 0.
@@ -38,8 +40,6 @@ public:
   NBXAttributeBoolMatrix16& operator=(const NBXAttributeBoolMatrix16& other);
   using NBXAttribute::operator=;
 
-  NBXObject* clone() const override { return new NBXAttributeBoolMatrix16(*this); }
-  const NBXClass* getClass() const override { return staticClass(); }
   void write(NBXPersistentOutputStream& out) const override;
   void read(NBXPersistentInputStream& in) override;
   bool isDefined() const override;
@@ -76,6 +76,7 @@ public:
   // range-checked.
   static bool parseChannelName(const NBXString& name, int& bit, int& word);
 
+  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 
 private:

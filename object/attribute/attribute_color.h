@@ -1,7 +1,7 @@
 // NBXAttributeColor: red, green, blue and alpha as four floats, channels R, G,
-// B and A; key tag "C". Every channel is 0 and undefined after default
-// construction; assignment from the same class merges the channels the source
-// defines.
+// B and A; key tag "C"; colour compatible. Every channel is 0 and undefined
+// after default construction; assignment from the same class merges the
+// channels the source defines.
 //
 // Threads: as NBXAttribute.
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_COLOR_H
@@ -10,22 +10,13 @@
 #include "base/vec.h"
 #include "object/attribute/vector_attribute.h"
 
-inline constexpr NBXVectorLayout kNBXAttributeColorLayout = {
-    "C", {"R", "G", "B", "A"}, {}, true, true};
-
-class NBXAttributeColor : public NBXVectorAttribute<NBXVec4f, 4, &kNBXAttributeColorLayout> {
+class NBXAttributeColor : public NBXVectorAttribute<NBXAttributeColor, NBXVec4f, kNBXColorLayout> {
 public:
-  NBXAttributeColor() = default;
-  // Zeros, then fromString (text).
-  explicit NBXAttributeColor(const NBXString& text) { fromString(text); }
-  NBXAttributeColor(const NBXAttributeColor&) = default;
-  NBXAttributeColor& operator=(const NBXAttributeColor& other);
-  NBXAttributeColor& operator=(const NBXVec4f& value);
-  using NBXAttribute::operator=;
+  // Explicit (const NBXString& text): zeros, then fromString (text).
+  using NBXVectorAttribute::NBXVectorAttribute;
+  using NBXVectorAttribute::operator=;
 
-  NBXObject* clone() const override { return new NBXAttributeColor(*this); }
-  const NBXClass* getClass() const override { return staticClass(); }
-
+  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

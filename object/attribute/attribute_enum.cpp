@@ -1,11 +1,6 @@
 #include "object/attribute/attribute_enum.h"
 
-#include "object/attribute/attribute_class_definition.h"
-#include "object/attribute/attribute_double.h"
-#include "object/attribute/attribute_float.h"
-#include "object/attribute/attribute_int32.h"
-#include "object/attribute/attribute_int64.h"
-#include "object/reflection/class_registration.h"
+#include "object/attribute/value_attribute_rules.h"
 #include "object/root/enum_exception.h"
 #include "base/number_conversion.h"
 #include "object/stream/persistent_exception.h"
@@ -52,11 +47,7 @@ bool NBXAttributeEnum::assignTyped(const NBXAttribute& source) {
     setDefined();
     return true;
   }
-  const bool numeric = dynamic_cast<const NBXAttributeInt32*>(&source) ||
-                       dynamic_cast<const NBXAttributeInt64*>(&source) ||
-                       dynamic_cast<const NBXAttributeFloat*>(&source) ||
-                       dynamic_cast<const NBXAttributeDouble*>(&source);
-  return numeric && setKnownId(source.getIntOrZero());
+  return nbxIsNumericAttribute(source) && setKnownId(source.getIntOrZero());
 }
 
 NBXKey NBXAttributeEnum::getKey() const { return NBXKey(NBXString::format("AEnum:%d", id_)); }
@@ -89,10 +80,3 @@ bool NBXAttributeEnum::setKnownId(int id) {
   setDefined();
   return true;
 }
-
-NBXClass* NBXAttributeEnum::staticClass() {
-  static NBXClassEx* type = nullptr;
-  return nbxDefineAttributeClass(type, "NBXAttributeEnum", false, nullptr);
-}
-
-static const NBXClassRegistration registerAttributeEnum(&NBXAttributeEnum::staticClass);

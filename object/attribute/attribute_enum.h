@@ -53,6 +53,7 @@ public:
   void setValue(int id);
   const NBXEnumDescriptor* getDescriptor() const { return descriptor_; }
 
+  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 
 private:

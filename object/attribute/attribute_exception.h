@@ -1,5 +1,6 @@
 // The two failures of attributes: asking an undefined attribute for its
-// value, and asking for the hash of a class that has none.
+// value, and asking for the hash of a class that has none. Their texts are
+// printed in attribute.cpp.
 //
 // Exceptions are values: each thread has its own.
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_EXCEPTION_H

@@ -5,47 +5,24 @@
 // as it is. Numbers beyond the range saturate (see
 // base/number_conversion.h). Key: "I32" and the 4 bytes of the value. It
 // accepts Int32 sources, and Float and Double sources rounded half away from
-// zero.
+// zero. The rules are the int32_t row of value_attribute_rules.h.
 //
 // Threads: as NBXAttribute.
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_INT32_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_INT32_H
 
-#include "object/attribute/single_channel_attribute.h"
+#include "object/attribute/value_attribute.h"
 
 #include <cstdint>
 
-class NBXAttributeInt32 : public NBXSingleChannelAttribute {
+class NBXAttributeInt32 : public NBXValueAttribute<NBXAttributeInt32, int32_t> {
 public:
-  NBXAttributeInt32() = default;
-  explicit NBXAttributeInt32(int value) : NBXSingleChannelAttribute(true), value_(value) {}
-  NBXAttributeInt32(const NBXAttributeInt32&) = default;
-  NBXAttributeInt32& operator=(const NBXAttributeInt32& other);
-  NBXAttributeInt32& operator=(int value);
-  using NBXAttribute::operator=;
+  // Explicit (int value), defined.
+  using NBXValueAttribute::NBXValueAttribute;
+  using NBXValueAttribute::operator=;
 
-  NBXObject* clone() const override { return new NBXAttributeInt32(*this); }
-  const NBXClass* getClass() const override { return staticClass(); }
-  int getHashValue() const override { return value_; }
-  void write(NBXPersistentOutputStream& out) const override;
-  void read(NBXPersistentInputStream& in) override;
-  bool equals(const NBXAttribute& other) const override;
-  double getChannelValue(int) const override { return value_; }
-  void setChannelValue(int channel, double value) override;
-  bool assignTyped(const NBXAttribute& source) override;
-  NBXKey getKey() const override;
-  NBXString valueToString() const override { return NBXString(value_); }
-  int getInt() const override { return value_; }
-  double getDouble() const override { return value_; }
-  void valueFromString(const NBXString& text) override;
-  // Throws NBXUndefinedAttributeValue when undefined.
-  virtual int getValue() const;
-  virtual void setValue(int value);
-
+  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
-
-private:
-  int32_t value_ = 0;
 };
 
 #endif

@@ -4,45 +4,22 @@
 // text's bytes. Hash: h = h * 8 + 3 * c over the signed bytes. It accepts
 // String sources and WString sources converted with the process default
 // charset. print shows the stored text quoted with C escapes, also when
-// undefined.
+// undefined. The rules are the NBXString row of value_attribute_rules.h.
 //
 // Threads: as NBXAttribute.
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_STRING_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_STRING_H
 
-#include "object/attribute/single_channel_attribute.h"
+#include "object/attribute/value_attribute.h"
 
-class NBXAttributeString : public NBXSingleChannelAttribute {
+class NBXAttributeString : public NBXValueAttribute<NBXAttributeString, NBXString> {
 public:
-  NBXAttributeString() = default;
-  explicit NBXAttributeString(const NBXString& value)
-      : NBXSingleChannelAttribute(true), value_(value) {}
-  NBXAttributeString(const NBXAttributeString&) = default;
-  NBXAttributeString& operator=(const NBXAttributeString& other);
-  NBXAttributeString& operator=(const NBXString& value);
-  using NBXAttribute::operator=;
+  // Explicit (const NBXString& value), defined.
+  using NBXValueAttribute::NBXValueAttribute;
+  using NBXValueAttribute::operator=;
 
-  NBXObject* clone() const override { return new NBXAttributeString(*this); }
-  const NBXClass* getClass() const override { return staticClass(); }
-  int getHashValue() const override { return static_cast<int>(value_.getHashValue()); }
-  void write(NBXPersistentOutputStream& out) const override;
-  void read(NBXPersistentInputStream& in) override;
-  bool equals(const NBXAttribute& other) const override;
-  double getChannelValue(int channel) const override;
-  void setChannelValue(int channel, double value) override;
-  void print(std::ostream& out) const override;
-  bool assignTyped(const NBXAttribute& source) override;
-  NBXKey getKey() const override { return NBXKey(value_); }
-  NBXString valueToString() const override { return value_; }
-  void valueFromString(const NBXString& text) override { setValue(text); }
-  // Throws NBXUndefinedAttributeValue when undefined.
-  virtual const NBXString& getValue() const;
-  virtual void setValue(const NBXString& value);
-
+  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
-
-private:
-  NBXString value_;
 };
 
 #endif

@@ -1,27 +1,20 @@
 // NBXAttributeTime: a time of day (hour, minute, second), text "HH:MM:SS".
-// getValue makes no defined check. Undefined with the zero value after default
-// construction; see NBXDateTimeAttribute for the text, key and stream forms.
+// getValue makes no defined check. Undefined with the zero value after
+// default construction. The text, key and stream forms are those of the
+// date and time rows of value_attribute_rules.h.
 //
 // Threads: as NBXAttribute.
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_TIME_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_TIME_H
 
-#include "object/attribute/date_time_attribute.h"
+#include "object/attribute/value_attribute.h"
 #include "system/time/time.h"
 
-inline constexpr NBXDateTimeLayout kNBXAttributeTimeLayout = {"Time", false, false};
-
-class NBXAttributeTime : public NBXDateTimeAttribute<NBXTime, &kNBXAttributeTimeLayout> {
+class NBXAttributeTime : public NBXValueAttribute<NBXAttributeTime, NBXTime> {
 public:
-  NBXAttributeTime() = default;
-  NBXAttributeTime(const NBXAttributeTime&) = default;
-  NBXAttributeTime& operator=(const NBXAttributeTime& other);
-  NBXAttributeTime& operator=(const NBXTime& value);
-  using NBXAttribute::operator=;
+  using NBXValueAttribute::operator=;
 
-  NBXObject* clone() const override { return new NBXAttributeTime(*this); }
-  const NBXClass* getClass() const override { return staticClass(); }
-
+  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

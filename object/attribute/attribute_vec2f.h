@@ -9,20 +9,11 @@
 #include "base/vec.h"
 #include "object/attribute/vector_attribute.h"
 
-inline constexpr NBXVectorLayout kNBXAttributeVec2fLayout = {
-    "2f", {"X", "Y"}, {}, false, true};
-
-class NBXAttributeVec2f : public NBXVectorAttribute<NBXVec2f, 2, &kNBXAttributeVec2fLayout> {
+class NBXAttributeVec2f : public NBXVectorAttribute<NBXAttributeVec2f, NBXVec2f, kNBXVec2fLayout> {
 public:
-  NBXAttributeVec2f() = default;
-  NBXAttributeVec2f(const NBXAttributeVec2f&) = default;
-  NBXAttributeVec2f& operator=(const NBXAttributeVec2f& other);
-  NBXAttributeVec2f& operator=(const NBXVec2f& value);
-  using NBXAttribute::operator=;
+  using NBXVectorAttribute::operator=;
 
-  NBXObject* clone() const override { return new NBXAttributeVec2f(*this); }
-  const NBXClass* getClass() const override { return staticClass(); }
-
+  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

@@ -9,22 +9,13 @@
 #include "base/vec.h"
 #include "object/attribute/vector_attribute.h"
 
-inline constexpr NBXVectorLayout kNBXAttributeVec3fLayout = {
-    "3f", {"X", "Y", "Z"}, {}, true, true};
-
-class NBXAttributeVec3f : public NBXVectorAttribute<NBXVec3f, 3, &kNBXAttributeVec3fLayout> {
+class NBXAttributeVec3f : public NBXVectorAttribute<NBXAttributeVec3f, NBXVec3f, kNBXVec3fLayout> {
 public:
-  NBXAttributeVec3f() = default;
-  // Zeros, then fromString (text).
-  explicit NBXAttributeVec3f(const NBXString& text) { fromString(text); }
-  NBXAttributeVec3f(const NBXAttributeVec3f&) = default;
-  NBXAttributeVec3f& operator=(const NBXAttributeVec3f& other);
-  NBXAttributeVec3f& operator=(const NBXVec3f& value);
-  using NBXAttribute::operator=;
+  // Explicit (const NBXString& text): zeros, then fromString (text).
+  using NBXVectorAttribute::NBXVectorAttribute;
+  using NBXVectorAttribute::operator=;
 
-  NBXObject* clone() const override { return new NBXAttributeVec3f(*this); }
-  const NBXClass* getClass() const override { return staticClass(); }
-
+  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

@@ -10,20 +10,11 @@
 #include "base/vec.h"
 #include "object/attribute/vector_attribute.h"
 
-inline constexpr NBXVectorLayout kNBXAttributeVec4fLayout = {
-    "4f", {"X", "Y", "Z", "W"}, {"R", "G", "B", "A"}, true, true};
-
-class NBXAttributeVec4f : public NBXVectorAttribute<NBXVec4f, 4, &kNBXAttributeVec4fLayout> {
+class NBXAttributeVec4f : public NBXVectorAttribute<NBXAttributeVec4f, NBXVec4f, kNBXVec4fLayout> {
 public:
-  NBXAttributeVec4f() = default;
-  NBXAttributeVec4f(const NBXAttributeVec4f&) = default;
-  NBXAttributeVec4f& operator=(const NBXAttributeVec4f& other);
-  NBXAttributeVec4f& operator=(const NBXVec4f& value);
-  using NBXAttribute::operator=;
+  using NBXVectorAttribute::operator=;
 
-  NBXObject* clone() const override { return new NBXAttributeVec4f(*this); }
-  const NBXClass* getClass() const override { return staticClass(); }
-
+  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

@@ -1,7 +1,5 @@
 #include "object/attribute/attribute_vecnf.h"
 
-#include "object/attribute/attribute_class_definition.h"
-#include "object/reflection/class_registration.h"
 #include "base/number_conversion.h"
 #include "object/stream/persistent_input_stream.h"
 #include "object/stream/persistent_output_stream.h"
@@ -83,10 +81,3 @@ void NBXAttributeVecNf::setSize(int count, const float* values) {
   }
   for (int channel = 0; channel < std::min(count, 32); ++channel) markDefined(channel);
 }
-
-NBXClass* NBXAttributeVecNf::staticClass() {
-  static NBXClassEx* type = nullptr;
-  return nbxDefineAttributeClass(type, "NBXAttributeVecNf", false, &nbxCreateAttribute<NBXAttributeVecNf>);
-}
-
-static const NBXClassRegistration registerAttributeVecNf(&NBXAttributeVecNf::staticClass);

@@ -10,11 +10,12 @@
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_VECNF_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_VECNF_H
 
+#include "object/attribute/concrete_attribute.h"
 #include "object/attribute/multi_channel_attribute.h"
 
 #include <vector>
 
-class NBXAttributeVecNf : public NBXMultiChannelAttribute {
+class NBXAttributeVecNf : public NBXConcreteAttribute<NBXAttributeVecNf, NBXMultiChannelAttribute> {
 public:
   NBXAttributeVecNf() = default;
   // setSize (count, values).
@@ -24,8 +25,6 @@ public:
   NBXAttributeVecNf& operator=(const NBXAttributeVecNf& other);
   using NBXAttribute::operator=;
 
-  NBXObject* clone() const override { return new NBXAttributeVecNf(*this); }
-  const NBXClass* getClass() const override { return staticClass(); }
   void write(NBXPersistentOutputStream& out) const override;
   void read(NBXPersistentInputStream& in) override;
   int getChannelCount() const override { return static_cast<int>(values_.size()); }
@@ -45,6 +44,7 @@ public:
   // array and leaves the mask.
   void setSize(int count, const float* values);
 
+  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 
 private:

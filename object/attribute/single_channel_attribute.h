@@ -1,7 +1,7 @@
 // NBXSingleChannelAttribute: the base of attributes with one value and one
 // defined flag; channel 0 is the value. Its stream body is the object-body
 // marker and the flag as a uint8 item, followed by the value of the
-// concrete class.
+// concrete class. The members not defined here are in attribute.cpp.
 //
 // Threads: as NBXAttribute.
 #ifndef OBJECT_ATTRIBUTE_SINGLE_CHANNEL_ATTRIBUTE_H
