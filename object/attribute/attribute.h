@@ -18,7 +18,7 @@
 // Threads: an attribute holds no lock and is used by one thread at a time.
 //
 // Members in other files: attribute_class.cpp (the reflected definition of
-// NBXAttribute).
+// NBXAttribute: staticClass and its methods).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_H
 
@@ -87,7 +87,7 @@ public:
   // getKey when defined, else the one-part key kUndefinedText.
   NBXKey getKeyOrUndefined() const;
 
-  // The "NBXAttribute" descriptor, defined with its methods in attribute_class.cpp.
+  // The "NBXAttribute" descriptor.
   static NBXClass* staticClass();
 };
 

@@ -6,6 +6,9 @@
 // value_attribute_rules.h.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_BOOL_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_BOOL_H
 
@@ -20,7 +23,6 @@ public:
   explicit NBXAttributeBool(const NBXString& text) { fromString(text); }
   using NBXValueAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

@@ -13,6 +13,9 @@
 // 16 words as int32 items; reading one makes every element defined.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_BOOL_MATRIX16_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_BOOL_MATRIX16_H
 
@@ -76,7 +79,6 @@ public:
   // range-checked.
   static bool parseChannelName(const NBXString& name, int& bit, int& word);
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 
 private:

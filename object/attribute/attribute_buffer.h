@@ -8,6 +8,9 @@
 //
 // Threads: as NBXAttribute; copies sharing storage may live on different
 // threads (see NBXBuffer).
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_BUFFER_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_BUFFER_H
 
@@ -20,7 +23,6 @@ public:
   using NBXValueAttribute::NBXValueAttribute;
   using NBXValueAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

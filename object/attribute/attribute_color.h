@@ -4,6 +4,9 @@
 // channels the source defines.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_COLOR_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_COLOR_H
 
@@ -16,7 +19,6 @@ public:
   using NBXVectorAttribute::NBXVectorAttribute;
   using NBXVectorAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

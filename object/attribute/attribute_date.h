@@ -5,6 +5,9 @@
 // and time rows of value_attribute_rules.h.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_DATE_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_DATE_H
 
@@ -15,7 +18,6 @@ class NBXAttributeDate : public NBXValueAttribute<NBXAttributeDate, NBXDate> {
 public:
   using NBXValueAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

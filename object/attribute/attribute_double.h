@@ -6,6 +6,9 @@
 // value_attribute_rules.h.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_DOUBLE_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_DOUBLE_H
 
@@ -17,7 +20,6 @@ public:
   using NBXValueAttribute::NBXValueAttribute;
   using NBXValueAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

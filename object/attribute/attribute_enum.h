@@ -15,6 +15,9 @@
 //   mode.fromString("SMOOTH");   // id 1
 //
 // Threads: as NBXAttribute; the descriptor is shared read-only.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_ENUM_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_ENUM_H
 
@@ -53,7 +56,6 @@ public:
   void setValue(int id);
   const NBXEnumDescriptor* getDescriptor() const { return descriptor_; }
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 
 private:

@@ -1,8 +1,9 @@
 // The two failures of attributes: asking an undefined attribute for its
-// value, and asking for the hash of a class that has none. Their texts are
-// printed in attribute.cpp.
+// value, and asking for the hash of a class that has none.
 //
 // Exceptions are values: each thread has its own.
+//
+// Members in other files: attribute.cpp (print, the texts).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_EXCEPTION_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_EXCEPTION_H
 

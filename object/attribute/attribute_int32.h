@@ -8,6 +8,9 @@
 // zero. The rules are the int32_t row of value_attribute_rules.h.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_INT32_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_INT32_H
 
@@ -21,7 +24,6 @@ public:
   using NBXValueAttribute::NBXValueAttribute;
   using NBXValueAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

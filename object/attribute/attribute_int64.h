@@ -7,6 +7,9 @@
 // value. The rules are the int64_t row of value_attribute_rules.h.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_INT64_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_INT64_H
 
@@ -18,7 +21,6 @@ class NBXAttributeInt64 : public NBXValueAttribute<NBXAttributeInt64, int64_t> {
 public:
   using NBXValueAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

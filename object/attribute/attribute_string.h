@@ -7,6 +7,9 @@
 // undefined. The rules are the NBXString row of value_attribute_rules.h.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_STRING_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_STRING_H
 
@@ -18,7 +21,6 @@ public:
   using NBXValueAttribute::NBXValueAttribute;
   using NBXValueAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

@@ -4,6 +4,9 @@
 // date and time rows of value_attribute_rules.h.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_TIME_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_TIME_H
 
@@ -14,7 +17,6 @@ class NBXAttributeTime : public NBXValueAttribute<NBXAttributeTime, NBXTime> {
 public:
   using NBXValueAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

@@ -5,6 +5,9 @@
 // time rows of value_attribute_rules.h.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_TIMESTAMP_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_TIMESTAMP_H
 
@@ -15,7 +18,6 @@ class NBXAttributeTimestamp : public NBXValueAttribute<NBXAttributeTimestamp, NB
 public:
   using NBXValueAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

@@ -3,6 +3,9 @@
 // merges the channels the source defines.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_VEC2F_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_VEC2F_H
 
@@ -13,7 +16,6 @@ class NBXAttributeVec2f : public NBXVectorAttribute<NBXAttributeVec2f, NBXVec2f,
 public:
   using NBXVectorAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

@@ -5,6 +5,9 @@
 // the same class merges the channels the source defines.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_VEC2S_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_VEC2S_H
 
@@ -15,7 +18,6 @@ class NBXAttributeVec2s : public NBXVectorAttribute<NBXAttributeVec2s, NBXVec2s,
 public:
   using NBXVectorAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

@@ -3,6 +3,9 @@
 // assignment from the same class merges the channels the source defines.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_VEC3F_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_VEC3F_H
 
@@ -15,7 +18,6 @@ public:
   using NBXVectorAttribute::NBXVectorAttribute;
   using NBXVectorAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

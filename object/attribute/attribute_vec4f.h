@@ -4,6 +4,9 @@
 // the channels the source defines.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_VEC4F_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_VEC4F_H
 
@@ -14,7 +17,6 @@ class NBXAttributeVec4f : public NBXVectorAttribute<NBXAttributeVec4f, NBXVec4f,
 public:
   using NBXVectorAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

@@ -7,6 +7,9 @@
 // items. It has no typed getValue or setValue.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_VECNF_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_VECNF_H
 
@@ -44,7 +47,6 @@ public:
   // array and leaves the mask.
   void setSize(int count, const float* values);
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 
 private:

@@ -8,6 +8,9 @@
 // rules are the NBXWString row of value_attribute_rules.h.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute_class.cpp (staticClass, in the table
+// of all attribute classes).
 #ifndef OBJECT_ATTRIBUTE_ATTRIBUTE_WSTRING_H
 #define OBJECT_ATTRIBUTE_ATTRIBUTE_WSTRING_H
 
@@ -23,7 +26,6 @@ public:
   explicit NBXAttributeWString(const NBXString& value) : NBXValueAttribute(NBXWString(value)) {}
   using NBXValueAttribute::operator=;
 
-  // Defined in the class table of attribute_class.cpp.
   static NBXClass* staticClass();
 };
 

@@ -1,9 +1,11 @@
 // NBXSingleChannelAttribute: the base of attributes with one value and one
 // defined flag; channel 0 is the value. Its stream body is the object-body
 // marker and the flag as a uint8 item, followed by the value of the
-// concrete class. The members not defined here are in attribute.cpp.
+// concrete class.
 //
 // Threads: as NBXAttribute.
+//
+// Members in other files: attribute.cpp (write, read and setChannelValue).
 #ifndef OBJECT_ATTRIBUTE_SINGLE_CHANNEL_ATTRIBUTE_H
 #define OBJECT_ATTRIBUTE_SINGLE_CHANNEL_ATTRIBUTE_H
 
