@@ -5,6 +5,7 @@
 #include "com/framework/module.h"
 #include "com/module/resource_ids.h"
 #include "com/objects/animation.h"
+#include "com/objects/command_list.h"
 
 #include "qvvm6.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 const ComClassEntry kClasses[] = {
     {&CLSID_Animation, comClassFactory<CAnimation>(), kAnimationRegistryScript},
+    {&CLSID_CommandList, comClassFactory<CCommandList>(), kCommandListRegistryScript},
 };
 
 }  // namespace

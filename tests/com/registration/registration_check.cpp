@@ -45,7 +45,22 @@ bool endsWith(const std::wstring& text, const std::wstring& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-const wchar_t* const kAnimationKey = L"CLSID\\{1392EF55-EAC3-42BD-BA3D-C110EB97D985}";
+// A creatable class as its registry script describes it.
+struct RegisteredClass {
+  const wchar_t* progId;
+  const wchar_t* description;
+  const wchar_t* key;  // under HKCR
+  const wchar_t* threadingModel;
+  const CLSID* clsid;
+  const IID* iid;
+};
+
+const RegisteredClass kClasses[] = {
+    {L"QVVm6.Animation", L"Animation Class", L"CLSID\\{1392EF55-EAC3-42BD-BA3D-C110EB97D985}", L"Apartment",
+     &CLSID_Animation, &IID_IQVAnimation},
+    {L"QVVm6.CommandList", L"CommandList Class", L"CLSID\\{665EBD8F-B555-49DE-AB67-C0270EDA5A9A}", L"Both",
+     &CLSID_CommandList, &IID_IQVCommandList},
+};
 
 bool typeLibraryRegistered() {
   ITypeLib* library = nullptr;
@@ -54,27 +69,31 @@ bool typeLibraryRegistered() {
   return true;
 }
 
-void checkRegistered() {
-  check(readText(L"QVVm6.Animation.1") == L"Animation Class", "ProgID description");
-  check(readText(L"QVVm6.Animation\\CurVer") == L"QVVm6.Animation.1", "CurVer");
-  check(readText(kAnimationKey) == L"Animation Class", "class description");
-  std::wstring key = kAnimationKey;
+void checkRegistered(const RegisteredClass& type) {
+  const std::wstring versioned = std::wstring(type.progId) + L".1", key = type.key;
+  check(readText(versioned.c_str()) == type.description, "ProgID description");
+  check(readText((std::wstring(type.progId) + L"\\CurVer").c_str()) == versioned, "CurVer");
+  check(readText(type.key) == type.description, "class description");
   check(endsWith(readText((key + L"\\InprocServer32").c_str()), L"\\QVVm6.dll"), "InprocServer32 path");
-  check(readText((key + L"\\InprocServer32").c_str(), L"ThreadingModel") == L"Apartment", "ThreadingModel");
+  check(readText((key + L"\\InprocServer32").c_str(), L"ThreadingModel") == type.threadingModel, "ThreadingModel");
   check(keyExists((key + L"\\Programmable").c_str()), "Programmable");
   check(readText((key + L"\\TypeLib").c_str()) == L"{FC892D10-25EB-4F64-A057-D40B9030200D}", "TypeLib");
-  check(readText((key + L"\\VersionIndependentProgID").c_str()) == L"QVVm6.Animation", "version-independent");
+  check(readText((key + L"\\ProgID").c_str()) == versioned, "ProgID");
+  check(readText((key + L"\\VersionIndependentProgID").c_str()) == type.progId, "version-independent");
 
-  CLSID versioned = GUID_NULL, independent = GUID_NULL;
-  CLSIDFromProgID(L"QVVm6.Animation.1", &versioned);
-  CLSIDFromProgID(L"QVVm6.Animation", &independent);
-  check(versioned == CLSID_Animation && independent == CLSID_Animation, "both ProgIDs name the class");
+  CLSID byVersioned = GUID_NULL, byIndependent = GUID_NULL;
+  CLSIDFromProgID(versioned.c_str(), &byVersioned);
+  CLSIDFromProgID(type.progId, &byIndependent);
+  check(byVersioned == *type.clsid && byIndependent == *type.clsid, "both ProgIDs name the class");
+  IUnknown* object = nullptr;
+  check(SUCCEEDED(CoCreateInstance(*type.clsid, nullptr, CLSCTX_INPROC_SERVER, *type.iid,
+                                   reinterpret_cast<void**>(&object))),
+        "created by class id");
+  if (object) object->Release();
+}
 
-  IQVAnimation* animation = nullptr;
-  check(SUCCEEDED(CoCreateInstance(CLSID_Animation, nullptr, CLSCTX_INPROC_SERVER, IID_IQVAnimation,
-                                   reinterpret_cast<void**>(&animation))),
-        "Animation created by class id");
-  if (animation) animation->Release();
+void checkRegistered() {
+  for (const RegisteredClass& type : kClasses) checkRegistered(type);
   IUnknown* client = nullptr;
   check(FAILED(CoCreateInstance(CLSID_client, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                 reinterpret_cast<void**>(&client))),
@@ -83,8 +102,10 @@ void checkRegistered() {
 }
 
 void checkUnregistered() {
-  check(!keyExists(L"QVVm6.Animation.1") && !keyExists(L"QVVm6.Animation"), "ProgIDs removed");
-  check(!keyExists(kAnimationKey), "class key removed");
+  for (const RegisteredClass& type : kClasses) {
+    check(!keyExists(type.progId) && !keyExists((std::wstring(type.progId) + L".1").c_str()), "ProgIDs removed");
+    check(!keyExists(type.key), "class key removed");
+  }
   check(keyExists(L"CLSID"), "CLSID key kept");
   check(!typeLibraryRegistered(), "type library unregistered");
 }

@@ -13,8 +13,12 @@ step() { printf '== %s\n' "$*"; timeout 120 "$wine_run" "$@"; }
 step regsvr32 /s "$(windows_path "$dll")"
 status=0
 step "$check" registered || status=1
+# A script ends by printing "<its name> ok": cscript exits 0 even on a
+# syntax or run-time error, so the exit code alone proves nothing.
 for script in "$@"; do
-  step cscript //nologo "$(windows_path "$script")" || status=1
+  output=$(step cscript //nologo "$(windows_path "$script")") || status=1
+  printf '%s\n' "$output"
+  printf '%s\n' "$output" | tr -d '\r' | grep -qx "$(basename "$script") ok" || status=1
 done
 step regsvr32 /u /s "$(windows_path "$dll")" || status=1
 step "$check" unregistered || status=1
