@@ -32,52 +32,6 @@ QVActivateAnimationOptions optionsWithWatchID(int32_t watchID) {
   return options;
 }
 
-// The versions compare as signed numbers, so a version code with the top
-// bit set is below every threshold.
-TEST(AnimationStreamTest, OptionItemsAtEachVersionBoundary) {
-  const ItemTypes oldest{kInt64, kInt64, kInt64, kInt32, kUInt8};
-  const ItemTypes named{kString, kInt64, kInt64, kInt64, kInt32, kUInt8};
-  const ItemTypes watched{kString, kInt64, kInt64, kInt64, kInt32, kInt32, kUInt8};
-  const ItemTypes speedy{kString, kInt64, kInt64, kInt64, kInt32, kFloat, kUInt8};
-  const ItemTypes all{kString, kInt64, kInt64, kInt64, kInt32, kInt32, kFloat, kUInt8};
-  const struct {
-    uint32_t version;
-    int32_t watchID;
-    const ItemTypes& items;
-  } cases[] = {
-      {2, 7, oldest},          {2000000, 7, oldest},    {2000001, 7, named},
-      {2293005, 7, named},     {2293006, 0, named},     {2293006, 7, watched},
-      {2294010, 7, watched},   {2294011, 0, speedy},    {2294011, 7, all},
-      {0x80000000u, 7, oldest},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.version << " watchID " << c.watchID);
-    const QVActivateAnimationOptions options = optionsWithWatchID(c.watchID);
-    const Bytes bytes = writtenAt(c.version, [&](NBXPersistentOutputStream& out) {
-      options.write(out);
-    });
-    EXPECT_EQ(itemTypesOf(bytes), c.items);
-  }
-}
-
-TEST(AnimationStreamTest, OptionsReadBackWithDefaultsForAbsentItems) {
-  const QVActivateAnimationOptions options = optionsWithWatchID(7);
-  QVActivateAnimationOptions oldest;
-  readInto(writtenAt(2, [&](auto& out) { options.write(out); }),
-           oldest);
-  EXPECT_EQ(printed(oldest),
-            "offset=1.000000,skip=2.000000,end=3.000000,playMode=BACKWARD,enableFinish=false,"
-            "name=,speed=1");
-  EXPECT_EQ(oldest.getWatchID(), 0);
-
-  QVActivateAnimationOptions newest;
-  readInto(
-      writtenAt(2294011, [&](auto& out) { options.write(out); }),
-      newest);
-  EXPECT_EQ(printed(newest), printed(options));
-  EXPECT_EQ(newest.getWatchID(), 7);
-}
-
 QVAnimation* twoKeyAnimation() {
   auto* animation = new QVAnimation;
   QVAnimationChannel& channel = animation->createChannel();
@@ -89,32 +43,71 @@ QVAnimation* twoKeyAnimation() {
   return animation;
 }
 
-TEST(AnimationStreamTest, KeyframeWeightsFromVersion2294017) {
+// The writers at every version boundary: the option items, and whether
+// the keyframes carry their weights. Versions compare as signed numbers,
+// so a version code with the top bit set is below every threshold. What
+// was written reads back the same, the weights absent as 1.
+TEST(AnimationStreamTest, ItemsAtEachVersionBoundary) {
+  const ItemTypes oldest{kInt64, kInt64, kInt64, kInt32, kUInt8};
+  const ItemTypes named{kString, kInt64, kInt64, kInt64, kInt32, kUInt8};
+  const ItemTypes watched{kString, kInt64, kInt64, kInt64, kInt32, kInt32, kUInt8};
+  const ItemTypes speedy{kString, kInt64, kInt64, kInt64, kInt32, kFloat, kUInt8};
+  const ItemTypes all{kString, kInt64, kInt64, kInt64, kInt32, kInt32, kFloat, kUInt8};
+  const struct {
+    uint32_t version;
+    int32_t watchID;
+    const ItemTypes& options;
+    bool weights;
+  } cases[] = {
+      {2, 7, oldest, false},          {2000000, 7, oldest, false},
+      {2000001, 7, named, false},     {2293005, 7, named, false},
+      {2293006, 0, named, false},     {2293006, 7, watched, false},
+      {2294010, 7, watched, false},   {2294011, 0, speedy, false},
+      {2294011, 7, all, false},       {2294016, 7, all, false},
+      {2294017, 0, speedy, true},     {2294017, 7, all, true},
+      {0x80000000u, 7, oldest, false},
+  };
   const ItemTypes head{kString, kInt32, kString, kString, kString, kInt32, kInt32, kUInt32};
   const ItemTypes key{kInt64, kFloat, kFloat, kFloat, kInt32, kFloat, kFloat, kInt32};
   const ItemTypes weighted{kInt64, kFloat, kFloat, kFloat, kFloat, kInt32,
                            kFloat, kFloat, kFloat, kInt32};
   const QVAnimationRef animation(twoKeyAnimation());
-  for (uint32_t version : {2u, 2294016u, 2294017u}) {
-    SCOPED_TRACE(version);
-    const Bytes bytes =
-        writtenAt(version, [&](auto& out) { animation->write(out); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.version << " watchID " << c.watchID);
+    const QVActivateAnimationOptions options = optionsWithWatchID(c.watchID);
+    EXPECT_EQ(itemTypesOf(writtenAt(c.version, [&](auto& out) { options.write(out); })),
+              c.options);
+
+    const Bytes bytes = writtenAt(c.version, [&](auto& out) { animation->write(out); });
     ItemTypes expected = head;
     for (int i = 0; i < 2; ++i) {
-      const ItemTypes& k = version >= 2294017 ? weighted : key;
+      const ItemTypes& k = c.weights ? weighted : key;
       expected.insert(expected.end(), k.begin(), k.end());
     }
     EXPECT_EQ(itemTypesOf(bytes), expected);
-
     QVAnimation read;
     readInto(bytes, read);
-    ASSERT_EQ(read.getChannelCount(), 1);
     EXPECT_EQ(printed(read), printed(*animation));
     for (const QVKeyframe& k : read.getChannels().front().getKeyframes()) {
       EXPECT_EQ(k.in.weight, 1.0f);
       EXPECT_EQ(k.out.weight, 1.0f);
     }
   }
+}
+
+TEST(AnimationStreamTest, OptionsReadBackWithDefaultsForAbsentItems) {
+  const QVActivateAnimationOptions options = optionsWithWatchID(7);
+  QVActivateAnimationOptions oldest;
+  readInto(writtenAt(2, [&](auto& out) { options.write(out); }), oldest);
+  EXPECT_EQ(printed(oldest),
+            "offset=1.000000,skip=2.000000,end=3.000000,playMode=BACKWARD,enableFinish=false,"
+            "name=,speed=1");
+  EXPECT_EQ(oldest.getWatchID(), 0);
+
+  QVActivateAnimationOptions newest;
+  readInto(writtenAt(2294011, [&](auto& out) { options.write(out); }), newest);
+  EXPECT_EQ(printed(newest), printed(options));
+  EXPECT_EQ(newest.getWatchID(), 7);
 }
 
 // Writes one keyframe with FIXED sides (tangents already pointing their
