@@ -92,8 +92,60 @@ void checkRegistered(const RegisteredClass& type) {
   if (object) object->Release();
 }
 
+// An outer object that counts its own references around an inner unknown.
+class Outer : public IUnknown {
+public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown) {
+      *out = this;
+      AddRef();
+      return S_OK;
+    }
+    return inner ? inner->QueryInterface(iid, out) : E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+  ULONG STDMETHODCALLTYPE Release() override { return --refs; }
+
+  ULONG refs = 1;
+  IUnknown* inner = nullptr;
+};
+
+// The module's DllCanUnloadNow while an object lives and after its release,
+// and aggregation through the real class factory.
+void checkLifetime() {
+  using CanUnload = HRESULT(WINAPI*)();
+  IQVCommandList* list = nullptr;
+  CoCreateInstance(CLSID_CommandList, nullptr, CLSCTX_INPROC_SERVER, IID_IQVCommandList,
+                   reinterpret_cast<void**>(&list));
+  HMODULE module = GetModuleHandleW(L"QVVm6.dll");
+  FARPROC found = module ? GetProcAddress(module, "DllCanUnloadNow") : nullptr;
+  auto canUnload = reinterpret_cast<CanUnload>(reinterpret_cast<void*>(found));
+  check(list && canUnload, "module loaded by CoCreateInstance");
+  if (!list || !canUnload) return;
+  check(canUnload() == S_FALSE, "DllCanUnloadNow S_FALSE while an object lives");
+  list->Release();
+  check(canUnload() == S_OK, "DllCanUnloadNow S_OK after the last release");
+
+  Outer outer;
+  IUnknown* refused = nullptr;
+  check(CoCreateInstance(CLSID_CommandList, &outer, CLSCTX_INPROC_SERVER, IID_IQVCommandList,
+                         reinterpret_cast<void**>(&refused)) == CLASS_E_NOAGGREGATION,
+        "aggregation asks for IUnknown");
+  check(SUCCEEDED(CoCreateInstance(CLSID_CommandList, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                   reinterpret_cast<void**>(&outer.inner))),
+        "aggregated creation");
+  if (!outer.inner) return;
+  IQVCommandList* aggregated = nullptr;
+  outer.QueryInterface(IID_IQVCommandList, reinterpret_cast<void**>(&aggregated));
+  check(aggregated && outer.refs == 2, "the inner interface counts on the outer object");
+  if (aggregated) aggregated->Release();
+  outer.inner->Release();
+  check(canUnload() == S_OK, "DllCanUnloadNow S_OK after the aggregate is gone");
+}
+
 void checkRegistered() {
   for (const RegisteredClass& type : kClasses) checkRegistered(type);
+  checkLifetime();
   IUnknown* client = nullptr;
   check(FAILED(CoCreateInstance(CLSID_client, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                 reinterpret_cast<void**>(&client))),
