@@ -6,6 +6,7 @@
 #include "com/framework/variant.h"
 
 #include "qvvm6.h"
+#include "tests/com/com_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -36,37 +37,22 @@ TEST(TextConversionTest, NonEmptyRefusesTheEmptyText) {
   }
 }
 
-// The thread's error record as "<description>|<GUID matches>", taking it.
-std::string takeRecord(const GUID& expected) {
-  IErrorInfo* info = nullptr;
-  if (GetErrorInfo(0, &info) != S_OK || !info) return "<none>";
-  BSTR description = nullptr;
-  info->GetDescription(&description);
-  GUID source;
-  info->GetGUID(&source);
-  std::string shown = (description ? NBXWString(description).toString().c_str() : "<null>");
-  shown += source == expected ? "|same" : "|other";
-  SysFreeString(description);
-  info->Release();
-  return shown;
-}
-
 TEST(ComBoundaryTest, EveryFailureBecomesARecordAndACode) {
   struct Case {
     HRESULT (*call)();
     HRESULT expected;
-    const char* record;
+    const wchar_t* record;
   };
   const Case cases[] = {
-      {[] { return comBoundary(CLSID_CommandList, [] { return S_OK; }); }, S_OK, "<none>"},
+      {[] { return comBoundary(CLSID_CommandList, [] { return S_OK; }); }, S_OK, L"<none>"},
       {[] {
          return comBoundary(CLSID_CommandList, []() -> HRESULT { throw NBXIllegalArgumentException("bad"); });
        },
-       E_FAIL, "Illegal Argument Exception, bad|same"},
+       E_FAIL, L"Illegal Argument Exception, bad"},
       {[] { return comBoundary(CLSID_CommandList, []() -> HRESULT { throw std::bad_alloc(); }); },
-       E_OUTOFMEMORY, "Out of memory|same"},
+       E_OUTOFMEMORY, L"Out of memory"},
       {[] { return comBoundary(CLSID_CommandList, []() -> HRESULT { throw std::runtime_error("std"); }); },
-       E_FAIL, "std|same"},
+       E_FAIL, L"std"},
       {[] {
          return comBoundary(CLSID_CommandList, []() -> HRESULT { throw CComFailure("VariantCopyInd", E_INVALIDARG); });
        },
@@ -75,19 +61,19 @@ TEST(ComBoundaryTest, EveryFailureBecomesARecordAndACode) {
   for (const Case& test : cases) {
     setComError(CLSID_client, "stale");
     EXPECT_EQ(test.call(), test.expected);
-    std::string record = takeRecord(CLSID_CommandList);
+    std::wstring record = takeErrorRecord(&CLSID_CommandList);
     if (test.record)
       EXPECT_EQ(record, test.record);
     else
-      EXPECT_EQ(record.rfind("VariantCopyInd failed, 0x80070057", 0), 0u) << record;
+      EXPECT_EQ(record.rfind(L"VariantCopyInd failed, 0x80070057", 0), 0u);
   }
 }
 
 TEST(ComBoundaryTest, SetComErrorRecordsTextAndSource) {
   EXPECT_EQ(setComError(IID_IQVTitle, "No node type"), E_FAIL);
-  EXPECT_EQ(takeRecord(IID_IQVTitle), "No node type|same");
+  EXPECT_EQ(takeErrorRecord(&IID_IQVTitle), L"No node type");
   EXPECT_EQ(setComError(IID_IQVTitle, nullptr), E_FAIL);
-  EXPECT_EQ(takeRecord(IID_IQVTitle), "<null>|same");
+  EXPECT_EQ(takeErrorRecord(&IID_IQVTitle), L"<null>");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "object/attribute/attribute_int32.h"
 #include "object/attribute/attribute_int64.h"
 #include "object/reflection/class.h"
+#include "tests/com/com_test_support.h"
 #include "object/attribute/attribute_string.h"
 #include "object/attribute/attribute_vec3f.h"
 #include "object/attribute/attribute_wstring.h"
@@ -69,20 +70,6 @@ private:
   bool hasLength_, lengthReadable_;
 };
 
-VARIANT number(double value) {
-  VARIANT v;
-  v.vt = VT_R8;
-  v.dblVal = value;
-  return v;
-}
-
-VARIANT integer(int value) {
-  VARIANT v;
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-
 VARIANT text(const wchar_t* value) {
   VARIANT v;
   v.vt = VT_BSTR;
@@ -94,13 +81,6 @@ VARIANT gap() {
   VARIANT v;
   v.vt = VT_ERROR;
   v.scode = DISP_E_UNKNOWNNAME;
-  return v;
-}
-
-VARIANT object(IDispatch* value) {
-  VARIANT v;
-  v.vt = VT_DISPATCH;
-  v.pdispVal = value;
   return v;
 }
 
@@ -134,7 +114,7 @@ TEST(VariantToAttributeTest, MapsEachTypeToItsAttribute) {
   VARIANT single = of(VT_R4);
   single.fltVal = 2.5f;
   EXPECT_EQ(converted(single), "NBXAttributeFloat:2.500000");
-  EXPECT_EQ(converted(number(2.5)), "NBXAttributeDouble:2.500000");
+  EXPECT_EQ(converted(numberValue(2.5)), "NBXAttributeDouble:2.500000");
   VARIANT currency = of(VT_CY);
   currency.cyVal.int64 = 15000;  // 1.5
   EXPECT_EQ(converted(currency), "NBXAttributeDouble:1.500000");
@@ -146,13 +126,13 @@ TEST(VariantToAttributeTest, MapsEachTypeToItsAttribute) {
   VariantClear(&words);
   for (VARTYPE type : {VT_EMPTY, VT_NULL})
     EXPECT_EQ(converted(of(type)), "NBXAttributeInt32:<undefined>") << type;
-  EXPECT_EQ(converted(object(nullptr)), "NBXAttributeInt32:<undefined>");
+  EXPECT_EQ(converted(objectValue(nullptr)), "NBXAttributeInt32:<undefined>");
   for (VARTYPE type : {VT_DATE, VT_ERROR, VT_UNKNOWN})
     EXPECT_EQ(converted(of(type)), "Illegal Argument Exception, unsupported value type") << type;
 }
 
 TEST(VariantToAttributeTest, ByReferenceCountsAsItsValue) {
-  VARIANT inner = integer(7);
+  VARIANT inner = integerValue(7);
   VARIANT reference;
   reference.vt = VT_BYREF | VT_VARIANT;
   reference.pvarVal = &inner;
@@ -182,25 +162,25 @@ TEST(ScriptArrayTest, ElementCountChoosesTheVector) {
     const char* expected;
   };
   Case cases[] = {
-      {{number(1), integer(2), number(3)}, "NBXAttributeVec3f:[1, 2, 3]"},
-      {{number(1), text(L"x")}, "NBXAttributeVec2f:[1, ]"},
+      {{numberValue(1), integerValue(2), numberValue(3)}, "NBXAttributeVec3f:[1, 2, 3]"},
+      {{numberValue(1), text(L"x")}, "NBXAttributeVec2f:[1, ]"},
       {{}, "NBXAttributeVec2f:<undefined>"},
-      {{number(1), number(2), number(3), number(4), number(5)}, "NBXAttributeVec4f:[1, 2, 3, 4]"},
-      {{text(L"2.5"), gap(), number(4)}, "NBXAttributeVec3f:[2.5, , 4]"},
-      {{number(7)}, "NBXAttributeVec2f:[7, ]"},
+      {{numberValue(1), numberValue(2), numberValue(3), numberValue(4), numberValue(5)}, "NBXAttributeVec4f:[1, 2, 3, 4]"},
+      {{text(L"2.5"), gap(), numberValue(4)}, "NBXAttributeVec3f:[2.5, , 4]"},
+      {{numberValue(7)}, "NBXAttributeVec2f:[7, ]"},
   };
   for (Case& test : cases) {
     ScriptArray array(test.elements);
-    EXPECT_EQ(converted(object(&array)), test.expected);
+    EXPECT_EQ(converted(objectValue(&array)), test.expected);
   }
 }
 
 TEST(ScriptArrayTest, AnObjectWithoutALengthFails) {
   ScriptArray noLength({}, false);
-  EXPECT_EQ(converted(object(&noLength)),
+  EXPECT_EQ(converted(objectValue(&noLength)),
             "Illegal Argument Exception, array does not have 'length' property");
   ScriptArray unreadable({}, true, false);
-  EXPECT_EQ(converted(object(&unreadable)), "Illegal Argument Exception, failed to get array length");
+  EXPECT_EQ(converted(objectValue(&unreadable)), "Illegal Argument Exception, failed to get array length");
 }
 
 // The VARIANT an attribute gives, as "<type>:<value>".

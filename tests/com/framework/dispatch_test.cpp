@@ -1,6 +1,7 @@
 // IDispatch from the type library, with the additions script hosts need:
 // fresh error records, Set on put-only properties, and Null or Empty as a
 // null object.
+#include "tests/com/com_test_support.h"
 #include "tests/com/framework/fake_objects.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,6 @@ protected:
 
   ComPtr<ComObject<FakeTitleManager>> manager;
 };
-
-VARIANT objectValue(IDispatch* object) {
-  VARIANT value;
-  value.vt = VT_DISPATCH;
-  value.pdispVal = object;
-  return value;
-}
 
 TEST_F(DispatchTest, CallsMembersByName) {
   EXPECT_EQ(idOf(L"setProject"), 1);
@@ -97,7 +91,7 @@ TEST_F(DispatchTest, ASuccessLeavesNoRecord) {
   EXPECT_EQ(call(L"getValmoraVersion", &version), S_OK);
   EXPECT_EQ(version.vt, VT_BSTR);
   VariantClear(&version);
-  EXPECT_EQ(takeErrorDescription(), L"<none>");
+  EXPECT_EQ(takeErrorRecord(), L"<none>");
 }
 
 TEST_F(DispatchTest, SetByReferenceOnAPutOnlyPropertyPuts) {

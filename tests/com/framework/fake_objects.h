@@ -29,18 +29,6 @@ inline HRESULT failWithRecord(const wchar_t* text) {
   return E_FAIL;
 }
 
-// The description of the thread's error record (taking it), or "<none>".
-inline std::wstring takeErrorDescription() {
-  IErrorInfo* info = nullptr;
-  if (GetErrorInfo(0, &info) != S_OK || !info) return L"<none>";
-  BSTR text = nullptr;
-  info->GetDescription(&text);
-  std::wstring description = text ? text : L"";
-  SysFreeString(text);
-  info->Release();
-  return description;
-}
-
 class FakeAnimation : public ComObjectRoot<ComSingleThreaded>,
                       public ComDispatch<IQVAnimation>,
                       public ComSupportErrorInfo<IQVAnimation>,

@@ -1,28 +1,11 @@
 // Object roots, interface lists, standalone and aggregated objects, class
 // factories and the module's lock count.
+#include "tests/com/com_test_support.h"
 #include "tests/com/framework/fake_objects.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// An outer object that counts its own references and owns an inner unknown.
-class Outer : public IUnknown {
-public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown) {
-      *out = this;
-      AddRef();
-      return S_OK;
-    }
-    return inner ? inner->QueryInterface(iid, out) : E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
-  ULONG STDMETHODCALLTYPE Release() override { return --refs; }
-
-  ULONG refs = 1;
-  IUnknown* inner = nullptr;
-};
 
 TEST(ComObjectTest, AnswersItsInterfacesWithOneIdentity) {
   ComPtr<ComObject<FakeAnimation>> object;
@@ -107,7 +90,7 @@ TEST_F(ClassFactoryTest, AggregateDelegatesToItsOuterObject) {
   ComPtr<IClassFactory> factory;
   ComModule::instance().getClassObject(CLSID_Animation, IID_IClassFactory,
                                        reinterpret_cast<void**>(factory.put()));
-  Outer outer;
+  OuterUnknown outer;
   void* refused = nullptr;
   EXPECT_EQ(factory->CreateInstance(&outer, IID_IQVAnimation, &refused), CLASS_E_NOAGGREGATION);
   EXPECT_EQ(FakeAnimation::live, 0);

@@ -5,6 +5,7 @@
 #include "com/objects/animation.h"
 #include "com/objects/animation_channel.h"
 #include "com/objects/animation_options.h"
+#include "tests/com/com_test_support.h"
 #include "tests/support/failure_text.h"
 #include "tests/support/memory_log.h"
 
@@ -179,13 +180,6 @@ public:
   HRESULT STDMETHODCALLTYPE put_watchID(int) override { return E_NOTIMPL; }
 };
 
-VARIANT objectValue(IDispatch* object) {
-  VARIANT value;
-  value.vt = VT_DISPATCH;
-  value.pdispVal = object;
-  return value;
-}
-
 TEST(AnimationOptionsConversionTest, ReadsOnlyThisModulesOptions) {
   ComPtr<ComObject<CAnimationOptions>> options;
   ComObject<CAnimationOptions>::create(options);
@@ -202,10 +196,7 @@ TEST(AnimationOptionsConversionTest, ReadsOnlyThisModulesOptions) {
   reference.pvarVal = &inner;
   EXPECT_EQ(variantToAnimationOptions(reference).getWatchID(), 4);
 
-  VARIANT missing;
-  missing.vt = VT_ERROR;
-  missing.scode = DISP_E_PARAMNOTFOUND;
-  EXPECT_EQ(variantToAnimationOptions(missing).getWatchID(), 0);
+  EXPECT_EQ(variantToAnimationOptions(missingValue()).getWatchID(), 0);
 
   ComPtr<ComObject<ForeignOptions>> foreign;
   ComObject<ForeignOptions>::create(foreign);

@@ -8,6 +8,7 @@
 #include "com/objects/animation.h"
 #include "com/objects/command_list.h"
 #include "object/reflection/class.h"
+#include "tests/com/com_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -34,34 +35,6 @@ struct Text {
   BSTR value;
 };
 
-VARIANT textValue(BSTR text) {
-  VARIANT value;
-  value.vt = VT_BSTR;
-  value.bstrVal = text;
-  return value;
-}
-
-VARIANT missing() {
-  VARIANT value;
-  value.vt = VT_ERROR;
-  value.scode = DISP_E_PARAMNOTFOUND;
-  return value;
-}
-
-std::wstring takeRecord() {
-  IErrorInfo* info = nullptr;
-  if (GetErrorInfo(0, &info) != S_OK || !info) return L"<none>";
-  BSTR text = nullptr;
-  info->GetDescription(&text);
-  GUID source;
-  info->GetGUID(&source);
-  std::wstring description = text ? text : L"";
-  if (source != CLSID_CommandList) description += L" (wrong source)";
-  SysFreeString(text);
-  info->Release();
-  return description;
-}
-
 class CommandListTest : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_EQ(ComObject<CCommandList>::create(list), S_OK); }
@@ -76,13 +49,10 @@ protected:
 };
 
 TEST_F(CommandListTest, EachMethodRecordsItsCommand) {
-  VARIANT zero;
-  zero.vt = VT_I4;
-  zero.lVal = 5;
   Text a(L"a"), b(L"b/c"), group(L"Group"), x(L"x//y/"), fx(L"Blur"), name(L"n"), scene(L"S"), act(L"Act"),
       tx(L"T"), anim(L"Anim"), attr(L"Visible");
   EXPECT_EQ(list->stopAnimation(anim, a), S_OK);
-  EXPECT_EQ(list->set(a, attr, zero), S_OK);
+  EXPECT_EQ(list->set(a, attr, integerValue(5)), S_OK);
   EXPECT_EQ(list->createNode(group, x), S_OK);
   EXPECT_EQ(list->createEffect(fx, b), S_OK);
   EXPECT_EQ(list->copyNode(a, b), S_OK);
@@ -92,15 +62,15 @@ TEST_F(CommandListTest, EachMethodRecordsItsCommand) {
   EXPECT_EQ(list->loadScene(scene, x), S_OK);
   EXPECT_EQ(list->doAction(act), S_OK);
   EXPECT_EQ(list->beginTransaction(textValue(tx)), S_OK);
-  EXPECT_EQ(list->beginTransaction(missing()), S_OK);
+  EXPECT_EQ(list->beginTransaction(missingValue()), S_OK);
   EXPECT_EQ(list->endTransaction(), S_OK);
-  EXPECT_EQ(list->rollTransaction(missing()), S_OK);
+  EXPECT_EQ(list->rollTransaction(missingValue()), S_OK);
   EXPECT_EQ(list->preload(a), S_OK);
   EXPECT_EQ(list->beginSequencePreview(7), S_OK);
   EXPECT_EQ(list->endSequencePreview(7), S_OK);
   EXPECT_EQ(list->captureStillPreview(7), S_OK);
   EXPECT_EQ(list->setZoneState(3), S_OK);
-  EXPECT_EQ(list->animate(textValue(anim), a, missing()), S_OK);
+  EXPECT_EQ(list->animate(textValue(anim), a, missingValue()), S_OK);
   EXPECT_EQ(recorded(), (std::vector<std::string>{
                             "QVStopAnimationCommand: StopAnimation Anim on a",
                             "QVSetAttributeCommand: Set a:Visible=5",
@@ -178,12 +148,12 @@ TEST_F(CommandListTest, EveryCheckHasItsOwnText) {
        L"Illegal Argument Exception, Empty scene name"},
       {[](CCommandList& l, BSTR e, BSTR, BSTR, VARIANT) { return l.doAction(e); },
        L"Illegal Argument Exception, Empty action name"},
-      {[](CCommandList& l, BSTR e, BSTR, BSTR a, VARIANT) { return l.animate(textValue(e), a, missing()); },
+      {[](CCommandList& l, BSTR e, BSTR, BSTR a, VARIANT) { return l.animate(textValue(e), a, missingValue()); },
        L"Illegal Argument Exception, Empty anim name"},
   };
   for (const Case& test : cases) {
     EXPECT_EQ(test.call(*list.get(), empty, slashes, a, date), E_FAIL) << std::string(test.record, test.record + wcslen(test.record));
-    EXPECT_EQ(takeRecord(), test.record);
+    EXPECT_EQ(takeErrorRecord(&CLSID_CommandList), test.record);
   }
   EXPECT_TRUE(recorded().empty());
 }
@@ -209,18 +179,15 @@ TEST_F(CommandListTest, AnimateSharesAnAnimationOfThisModuleOnly) {
   VARIANT reference;
   reference.vt = VT_BYREF | VT_VARIANT;
   reference.pvarVal = &object;
-  EXPECT_EQ(list->animate(reference, a, missing()), S_OK);
+  EXPECT_EQ(list->animate(reference, a, missingValue()), S_OK);
   EXPECT_EQ(animation->animation()->getRefCount(), 2);  // the object's and the command's
 
   ComPtr<ComObject<CCommandList>> other;
   ComObject<CCommandList>::create(other);
   object.pdispVal = other.query<IDispatch>().get();
-  EXPECT_EQ(list->animate(object, a, missing()), E_NOINTERFACE);
-  EXPECT_EQ(takeRecord(), L"<none>");
-  VARIANT number;
-  number.vt = VT_I4;
-  number.lVal = 1;
-  EXPECT_EQ(list->animate(number, a, missing()), S_OK);  // neither name nor object: nothing
+  EXPECT_EQ(list->animate(object, a, missingValue()), E_NOINTERFACE);
+  EXPECT_EQ(takeErrorRecord(&CLSID_CommandList), L"<none>");
+  EXPECT_EQ(list->animate(integerValue(1), a, missingValue()), S_OK);  // neither name nor object: nothing
   EXPECT_EQ(recorded().size(), 1u);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "qvvm6.h"
+#include "tests/com/com_test_support.h"
 
 namespace {
 
@@ -92,24 +93,6 @@ void checkRegistered(const RegisteredClass& type) {
   if (object) object->Release();
 }
 
-// An outer object that counts its own references around an inner unknown.
-class Outer : public IUnknown {
-public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown) {
-      *out = this;
-      AddRef();
-      return S_OK;
-    }
-    return inner ? inner->QueryInterface(iid, out) : E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
-  ULONG STDMETHODCALLTYPE Release() override { return --refs; }
-
-  ULONG refs = 1;
-  IUnknown* inner = nullptr;
-};
-
 // The module's DllCanUnloadNow while an object lives and after its release,
 // and aggregation through the real class factory.
 void checkLifetime() {
@@ -126,7 +109,7 @@ void checkLifetime() {
   list->Release();
   check(canUnload() == S_OK, "DllCanUnloadNow S_OK after the last release");
 
-  Outer outer;
+  OuterUnknown outer;
   IUnknown* refused = nullptr;
   check(CoCreateInstance(CLSID_CommandList, &outer, CLSCTX_INPROC_SERVER, IID_IQVCommandList,
                          reinterpret_cast<void**>(&refused)) == CLASS_E_NOAGGREGATION,
