@@ -2,9 +2,6 @@
 
 #include "system/log/report.h"
 
-#include <windows.h>
-
-#include <cstdio>
 #include <new>
 #include <ostream>
 #include <sstream>
@@ -64,82 +61,4 @@ NBXRangeException::NBXRangeException(int32_t index, int32_t min, int32_t max)
 
 void NBXRangeException::print(std::ostream& out) const {
   out << "Index out of range (index=" << index_ << ", min=" << min_ << ", max=" << max_ << ")";
-}
-
-namespace {
-
-struct CodeName {
-  uint32_t code;
-  const char* name;
-};
-
-// "ARRAY_BOUNDS_EXCEEDE" is the system's own text, cut at 20 characters.
-constexpr CodeName kCodeNames[] = {
-    {0x80000001, "GUARD_PAGE"},
-    {0x80000002, "DATATYPE_MISALIGNMENT"},
-    {0x80000003, "BREAKPOINT"},
-    {0x80000004, "SINGLE_STEP"},
-    {0xC0000005, "ACCESS_VIOLATION"},
-    {0xC0000006, "IN_PAGE_ERROR"},
-    {0xC0000008, "INVALID_HANDLE"},
-    {0xC000001D, "ILLEGAL_INSTRUCTION"},
-    {0xC0000025, "NONCONTINUABLE_EXCEPTION"},
-    {0xC0000026, "INVALID_DISPOSITION"},
-    {0xC000008C, "ARRAY_BOUNDS_EXCEEDE"},
-    {0xC000008D, "FLT_DENORMAL_OPERAND"},
-    {0xC000008E, "FLT_DIVIDE_BY_ZERO"},
-    {0xC000008F, "FLT_INEXACT_RESULT"},
-    {0xC0000090, "FLT_INVALID_OPERATION"},
-    {0xC0000091, "FLT_OVERFLOW"},
-    {0xC0000092, "FLT_STACK_CHECK"},
-    {0xC0000093, "FLT_UNDERFLOW"},
-    {0xC0000094, "INT_DIVIDE_BY_ZERO"},
-    {0xC0000095, "INT_OVERFLOW"},
-    {0xC0000096, "PRIV_INSTRUCTION"},
-    {0xC00000FD, "STACK_OVERFLOW"},
-    {0xC06D007E, "MODULE_NOT_FOUND"},
-    {0xC06D007F, "PROCEDURE_NOT_FOUND"},
-};
-
-const char* codeName(uint32_t code) {
-  for (const CodeName& entry : kCodeNames)
-    if (entry.code == code) return entry.name;
-  return nullptr;
-}
-
-// Addresses print as 16 upper-case hex digits, whatever the C runtime's %p does.
-void printAddress(std::ostream& out, uint64_t address) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(address));
-  out << text;
-}
-
-}  // namespace
-
-NBXRunTimeException::NBXRunTimeException(const EXCEPTION_POINTERS* pointers)
-    : code_(pointers->ExceptionRecord->ExceptionCode),
-      codeAddress_(reinterpret_cast<uintptr_t>(pointers->ExceptionRecord->ExceptionAddress)),
-      dataAddress_(0) {
-  const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
-  if (code_ == kAccessViolation && record.NumberParameters >= 2)
-    dataAddress_ = record.ExceptionInformation[1];
-}
-
-void NBXRunTimeException::print(std::ostream& out) const {
-  out << "Runtime exception ";
-  if (const char* name = codeName(code_)) {
-    out << name;
-  } else {
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(code_));
-    out << "CODE " << hex;
-  }
-  if (codeAddress_) {
-    out << " CodeAddress=";
-    printAddress(out, codeAddress_);
-  }
-  if (dataAddress_) {
-    out << " DataAddress=";
-    printAddress(out, dataAddress_);
-  }
 }

@@ -87,11 +87,28 @@ private:
 };
 
 // A Win32 structured exception (access violation, division by zero...) seen
-// as an exception of the family.
+// as an exception of the family. A thread that installs the translator gets
+// its faults as these exceptions, which ordinary handlers catch; a crash
+// dump is written first when the dump level asks for one (NBXCrashDump):
+//
+//   NBXRunTimeException::installTranslator();
+//   try { run(); } catch (const NBXException& e) { e.log(); }
+//
+// Faults in this module's code built with -fnon-call-exceptions are
+// translated (the library's build passes the flag on to the code built on
+// it); the others end the program as they always would. Its members live in
+// base/exception_crash.cpp, beside the crash wing's translator and dumps
+// (system/crash/translator.h, system/crash/crash_dump.h).
 class NBXRunTimeException : public NBXException {
 public:
   static constexpr uint32_t kAccessViolation = 0xC0000005;
 
+  // Turns the faults of the calling thread into NBXRunTimeExceptions from
+  // now on; other threads are left as they are.
+  static void installTranslator();
+
+  // Takes the code, the code address and, for an access violation, the
+  // address it touched; then makes the dump the level asks for.
   explicit NBXRunTimeException(const _EXCEPTION_POINTERS* pointers);
   void print(std::ostream& out) const override;
 
@@ -99,11 +116,15 @@ public:
   uint64_t getCodeAddress() const { return codeAddress_; }
   // The address an access violation touched, else 0.
   uint64_t getDataAddress() const { return dataAddress_; }
+  // The dump file written for this exception, or null.
+  const char* getDumpFileName() const { return dumpFileName_ ? dumpFileName_->c_str() : nullptr; }
+  void setDumpFileName(const char* fileName) { dumpFileName_ = fileName; }
 
 private:
   uint32_t code_;
   uint64_t codeAddress_;
   uint64_t dataAddress_;
+  std::optional<std::string> dumpFileName_;
 };
 
 #endif
