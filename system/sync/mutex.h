@@ -71,4 +71,10 @@ public:
   explicit NBXMutexBusyException(const NBXString& name) : NBXMutexException("Busy", name) {}
 };
 
+// For callers that find a lock cycle; the mutex itself never raises it.
+class NBXMutexDeadLockException : public NBXMutexException {
+public:
+  explicit NBXMutexDeadLockException(const NBXString& name) : NBXMutexException("Dead lock", name) {}
+};
+
 #endif

@@ -3,6 +3,7 @@
 #include "base/class_name.h"
 #include "base/exception.h"
 #include "base/system_error.h"
+#include "system/fd/fd_handler.h"
 #include "system/log/err_log.h"
 #include "system/log/report.h"
 #include "system/sync/thread_data.h"
@@ -57,6 +58,8 @@ NBXThread::~NBXThread() {
 void NBXThread::start() {
   if (state_ == RUNNING)
     throw NBXThreadException("Can't start thread " + className() + " twice!");
+  // Made here, on the starting thread, before the new thread can need it.
+  NBXFDHandler::ensureRegistrySlot();
   createEvents();
   prepareRestart();
   finished_ = false;
@@ -141,6 +144,7 @@ void NBXThread::finish() {
     NBXReportError() << "Thread cleanup (" << className() << ") failed, Unknown exception!"
                   << std::endl;
   }
+  NBXFDHandler::releaseThreadRegistry();
   NBXErrLog::releaseThreadStream();
 }
 

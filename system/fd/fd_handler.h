@@ -1,0 +1,84 @@
+// NBXFDHandler: a registry that learns the readiness of its requests from the
+// system and calls them back (NBXFDRequest::callNotify) on the thread that
+// runs it. The window handler (NBXFDHandlerWindow, a hidden window's
+// messages) and the event handler (NBXFDHandlerEvent, one waitable event)
+// derive from it; the base keeps the requests in the order of adding and can
+// dispatch them by select (dispatchBySelect).
+//
+// Each thread has a registry of its own, an NBXFDRandevous (threadRegistry),
+// with which requests register by default. It passes them on to the
+// thread's default handler, or queues them until a handler is made default:
+//
+//   NBXFDHandlerWindow* handler = new NBXFDHandlerWindow;
+//   handler->makeDefault();            // the queued requests move to it
+//   handler->simpleMainLoop(500);      // or the host's own message loop
+//   NBXFDHandler::deleteThreadDefault();
+//
+// A handler destroyed while it is its thread's default gives its requests
+// back to the thread's registry; any other handler lets go of its requests,
+// which count as unregistered once it is gone.
+//
+// Threads: a handler and a thread's registry belong to one thread; requests
+// are registered, changed and notified there, without locks. Making the
+// first handler starts WinSock for the process.
+#ifndef SYSTEM_FD_FD_HANDLER_H
+#define SYSTEM_FD_FD_HANDLER_H
+
+#include "system/fd/fd_async_registry.h"
+
+#include <winsock2.h>
+
+#include <cstdint>
+#include <vector>
+
+class NBXFDRandevous;
+
+class NBXFDHandler : public NBXFDAsyncRegistry {
+public:
+  NBXFDHandler();
+  ~NBXFDHandler() override;
+
+  // Appends.
+  void addRequest(NBXFDRequest* request) override;
+  // Unlinks every entry of the request.
+  void removeRequest(NBXFDRequest* request) override;
+  void changeRequest(NBXFDRequest*) override {}
+
+  // Makes this handler the calling thread's default.
+  virtual void makeDefault();
+  // Dispatches readiness for a while (the concrete handlers say how); the
+  // base handler only reports that it cannot.
+  virtual void simpleMainLoop(int32_t milliseconds);
+
+  // One pass of the select-based dispatch: waits (negative: no limit) until
+  // a socket of the requests (at most 64 per kind of readiness) is ready, and
+  // gives each ready request one event, by priority ACCEPT, CONNECT, CLOSE,
+  // READ, WRITE, OOB. Returns the number of events delivered; a failed select
+  // raises NBXSelectFailedException.
+  int dispatchBySelect(int32_t milliseconds);
+
+  const std::vector<NBXFDRequest*>& getRequests() const { return requests_; }
+
+  // The calling thread's registry, made on first use.
+  static NBXFDRandevous* threadRegistry();
+  // Deletes the calling thread's registry and its default handler; the
+  // requests the handler held are let go.
+  static void deleteThreadDefault();
+  // Deletes the calling thread's registry (at the end of a thread).
+  static void releaseThreadRegistry();
+  // Makes the process-wide slot of the threads' registries, if not yet made.
+  static void ensureRegistrySlot();
+
+protected:
+  // For destructors, while the handler's own removeRequest still works.
+  void releaseRequests();
+
+  // The close rule of the handlers: a close is held back (dropped from the
+  // events) while unread data remain, and counts as wanted once they are read.
+  // Returns the events left; adds CLOSE to wanted when it counts as wanted.
+  static uint32_t applyCloseRule(SOCKET socket, uint32_t events, uint32_t* wanted);
+
+  std::vector<NBXFDRequest*> requests_;  // not owned
+};
+
+#endif

@@ -1,0 +1,175 @@
+#include "system/fd/fd_request.h"
+
+#include "system/fd/fd_handler.h"
+#include "system/fd/fd_randevous.h"
+#include "system/log/report.h"
+
+#include <exception>
+#include <ostream>
+
+namespace {
+
+constexpr uintptr_t kNone = ~uintptr_t(0);  // INVALID_SOCKET, INVALID_HANDLE_VALUE
+
+}  // namespace
+
+NBXFDRequest::NBXFDRequest() : fd_(kNone) {}
+
+NBXFDRequest::NBXFDRequest(SOCKET socket, uint32_t mask) : fd_(socket), mask_(mask) {
+  updateRegistration();
+}
+
+NBXFDRequest::~NBXFDRequest() {
+  if (isRegistered()) unregister();
+}
+
+NBXFDAsyncRegistry* NBXFDRequest::getHandler() { return NBXFDHandler::threadRegistry(); }
+
+// While a serialised notification runs, its end applies the mask.
+void NBXFDRequest::updateRegistration() {
+  if (inNotify_) return;
+  if (isValid() && mask_ != 0) {
+    if (!enabled_) return;
+    if (NBXFDAsyncRegistry* registry = registry_.get())
+      registry->changeRequest(this);
+    else
+      registerWithHandler();
+  } else if (enabled_ && isRegistered()) {
+    unregister();
+  }
+}
+
+// Registered only once the registry took the request (a window handler
+// refuses handles by raising).
+void NBXFDRequest::registerWithHandler() {
+  NBXFDAsyncRegistry* registry = getHandler();
+  if (!registry) return;
+  registry->addRequest(this);
+  registry_ = registry;
+}
+
+void NBXFDRequest::unregister() {
+  registry_->removeRequest(this);
+  registry_ = nullptr;
+}
+
+void NBXFDRequest::setSocket(SOCKET socket) {
+  if (enabled_ && isRegistered()) unregister();
+  type_ = NBXFDRequestType::SOCKET;
+  fd_ = socket;
+  updateRegistration();
+}
+
+void NBXFDRequest::setHandle(HANDLE handle) {
+  if (enabled_ && isRegistered()) unregister();
+  type_ = NBXFDRequestType::HANDLE;
+  fd_ = reinterpret_cast<uintptr_t>(handle);
+  mask_ = isValid() ? uint32_t{NBXFDEvent::READ} : 0;
+  updateRegistration();
+}
+
+void NBXFDRequest::setEvents(uint32_t mask) {
+  mask_ = mask;
+  updateRegistration();
+}
+
+// A mask that stays as it was is not told again: every update of a socket's
+// registration is a system call, and reads and writes re-arm their event
+// after every piece.
+void NBXFDRequest::addEvents(uint32_t events) {
+  if (!events) return;
+  NBXCriticalSectionLock hold(&lock_);
+  const uint32_t before = mask_;
+  mask_ |= events;
+  if (mask_ != before || !isRegistered()) updateRegistration();
+}
+
+uint32_t NBXFDRequest::removeEvents(uint32_t events) {
+  NBXCriticalSectionLock hold(&lock_);
+  const uint32_t removed = mask_ & events;
+  mask_ &= ~events;
+  if (removed || !isRegistered()) updateRegistration();
+  return removed;
+}
+
+void NBXFDRequest::setDisabled(bool disabled) {
+  enabled_ = !disabled;
+  if (enabled_ && !inNotify_ && isValid() && mask_ != 0 && !isRegistered()) registerWithHandler();
+}
+
+void NBXFDRequest::callNotify(uint32_t events) {
+  try {
+    if (type_ == NBXFDRequestType::HANDLE)
+      notify(0, 0);
+    else if (!serializedNotify_)
+      notify(getSocket(), events);
+    else
+      deliverSerialized(events);
+  } catch (const std::exception& e) {
+    NBXReportError("libNBX") << "NBXFDRequest::callNotify returned with exception: " << e.what()
+                             << std::endl;
+  } catch (...) {
+    NBXReportError("libNBX") << "NBXFDRequest::callNotify returned with unknown exception!"
+                             << std::endl;
+  }
+}
+
+// A notification that arrives while one runs (notify() may pump messages or
+// wait) only adds its events for the running one to deliver.
+void NBXFDRequest::deliverSerialized(uint32_t events) {
+  {
+    NBXCriticalSectionLock hold(&lock_);
+    if (inNotify_) {
+      pending_ |= events;
+      return;
+    }
+    savedMask_ = mask_;
+    pending_ = events;
+    mask_ &= ~events;
+    inNotify_ = true;
+  }
+  NBXGuardedPtr<NBXFDRequest> alive(this);
+  try {
+    while (const uint32_t taken = takePending()) {
+      notify(getSocket(), taken);
+      if (!alive) return;
+    }
+  } catch (...) {
+    // The delivered events stay out of the mask; the registry hears of the
+    // mask at its next change.
+    if (alive) {
+      NBXCriticalSectionLock hold(&lock_);
+      inNotify_ = false;
+    }
+    throw;
+  }
+  NBXCriticalSectionLock hold(&lock_);
+  inNotify_ = false;
+  setEvents(mask_);
+}
+
+uint32_t NBXFDRequest::takePending() {
+  NBXCriticalSectionLock hold(&lock_);
+  const uint32_t taken = pending_;
+  pending_ = 0;
+  return taken;
+}
+
+SOCKET NBXFDRequest::getSocket() const {
+  return type_ == NBXFDRequestType::SOCKET ? static_cast<SOCKET>(fd_) : INVALID_SOCKET;
+}
+
+HANDLE NBXFDRequest::getHandle() const {
+  return type_ == NBXFDRequestType::HANDLE ? reinterpret_cast<HANDLE>(fd_) : INVALID_HANDLE_VALUE;
+}
+
+uint32_t NBXFDRequest::getEvents() const {
+  NBXCriticalSectionLock hold(&lock_);
+  return inNotify_ ? savedMask_ : mask_;
+}
+
+bool NBXFDRequest::isValid() const { return fd_ != kNone; }
+
+void NBXFDRequest::handOver(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to) {
+  if (registry_.get() == from) registry_ = to;
+}

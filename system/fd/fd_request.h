@@ -1,0 +1,121 @@
+// NBXFDRequest: one socket or one waitable Win32 handle, the events its owner
+// wants to hear of (the mask), and notify(), which receives them. Owners
+// derive from it (the TCP sockets, NBXEvent) or use NBXFDRequestCallback.
+//
+//   class Reader : public NBXFDRequest {
+//     void notify(SOCKET socket, uint32_t events) override { ...; addEvents(NBXFDEvent::READ); }
+//   };
+//   reader.setSocket(socket);
+//   reader.addEvents(NBXFDEvent::READ);  // registers with the thread's registry
+//
+// Registration: a request with a socket or handle, a non-zero mask and not
+// disabled is registered with the registry getHandler() names (by default
+// the calling thread's NBXFDRandevous); changing the mask tells that
+// registry, and a request left without socket or mask leaves it. The request
+// remembers the registry it registered with, so changes and the removal go
+// there even when getHandler() would now name another, and it counts as
+// unregistered once that registry is destroyed.
+//
+// Delivery: handlers call callNotify(). With serialised notify (the sockets
+// set it) delivery is one-shot and never re-entered: the delivered events
+// leave the mask until the request adds them again, events arriving while
+// notify() runs are delivered right after it returns, and the registry hears
+// of mask changes only when the notification is over. The request may be
+// destroyed inside its own notify(); delivery then ends without touching it.
+// Exceptions from notify() are reported to the error log, never passed on.
+//
+// wait() waits for events of this request alone (select on the socket, or a
+// wait on the handle), with its events taken out of the mask meanwhile.
+//
+// Threads: a request is registered, changed and notified on the thread that
+// owns its registry. The request's lock serialises the delivery bookkeeping,
+// addEvents and removeEvents against one another; it is never held while
+// notify() runs. Lock order: a caller's own lock, then this lock, then the
+// error log's.
+#ifndef SYSTEM_FD_FD_REQUEST_H
+#define SYSTEM_FD_FD_REQUEST_H
+
+#include "base/die_base.h"
+#include "base/guarded_ptr.h"
+#include "system/fd/fd_async_registry.h"
+#include "system/fd/fd_event.h"
+#include "system/sync/critical_section.h"
+
+#include <winsock2.h>
+
+#include <cstdint>
+
+class NBXFDRequest : public NBXDieBase {
+public:
+  // No socket, no events, not registered.
+  NBXFDRequest();
+  // Registers at once when the socket is not INVALID_SOCKET and the mask not 0.
+  NBXFDRequest(SOCKET socket, uint32_t mask);
+  ~NBXFDRequest() override;
+  NBXFDRequest(const NBXFDRequest&) = delete;
+  NBXFDRequest& operator=(const NBXFDRequest&) = delete;
+
+  // The events of a socket request; a handle request gets socket 0 and events 0.
+  virtual void notify(SOCKET socket, uint32_t events) = 0;
+  // The registry to register with next.
+  virtual NBXFDAsyncRegistry* getHandler();
+
+  // Leave the registry at once (even inside a notification, while the old
+  // socket or handle is still open), then register the new one.
+  void setSocket(SOCKET socket);
+  // A handle other than INVALID_HANDLE_VALUE gets the mask READ; none gets 0.
+  void setHandle(HANDLE handle);
+
+  void setEvents(uint32_t mask);
+  void addEvents(uint32_t events);
+  // The given events that were in the mask.
+  uint32_t removeEvents(uint32_t events);
+
+  void setSerializedNotify(bool serialized) { serializedNotify_ = serialized; }
+  // A disabled request keeps a registration it has but tells its registry
+  // nothing more; enabling registers it when it should be.
+  void setDisabled(bool disabled);
+
+  void callNotify(uint32_t events);
+
+  // True when one of the events came within the time (negative: no limit);
+  // false for no events, on time-out and on failure (reported).
+  bool wait(uint32_t events, int32_t milliseconds);
+  bool waitForever(uint32_t events) { return wait(events, -1); }
+
+  // INVALID_SOCKET for a handle request, INVALID_HANDLE_VALUE for a socket request.
+  SOCKET getSocket() const;
+  HANDLE getHandle() const;
+  NBXFDRequestType getType() const { return type_; }
+  // The mask the registry works with: while a serialised notification runs,
+  // the mask as it was when it began.
+  uint32_t getEvents() const;
+  bool isValid() const;
+  bool isRegistered() const { return registry_.get() != nullptr; }
+
+  // For a registry that hands its requests on to another (a thread's registry
+  // taking back the requests of its default handler).
+  void handOver(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to);
+
+private:
+  void updateRegistration();
+  void registerWithHandler();
+  void unregister();
+  void deliverSerialized(uint32_t events);
+  uint32_t takePending();
+  bool waitForSocket(uint32_t events, int32_t milliseconds);
+  bool waitForHandle(int32_t milliseconds);
+
+  bool enabled_ = true;
+  bool serializedNotify_ = false;
+  bool inNotify_ = false;
+  NBXFDRequestType type_ = NBXFDRequestType::SOCKET;
+  uintptr_t fd_;  // the socket or the handle
+  uint32_t mask_ = 0;
+  uint32_t savedMask_ = 0;
+  uint32_t pending_ = 0;
+  NBXGuardedPtr<NBXFDAsyncRegistry> registry_;  // null while not registered
+  mutable NBXCriticalSection lock_;
+};
+
+#endif

@@ -1,0 +1,147 @@
+#include "system/fd/fd_handler.h"
+#include "system/fd/fd_randevous.h"
+#include "system/fd/fd_request.h"
+#include "system/fd/fd_request_callback.h"
+#include "system/sync/thread.h"
+
+#include "tests/support/memory_log.h"
+#include "tests/support/watchdog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Requests = std::vector<NBXFDRequest*>;
+
+// A request with a made-up socket, wanting READ from the calling thread's registry.
+struct Request : NBXFDRequestCallback {
+  explicit Request(SOCKET socket) : NBXFDRequestCallback(socket, NBXFDEvent::READ, nullptr, nullptr) {}
+};
+
+// A request that registers with a handler of its own choosing.
+struct DirectRequest : NBXFDRequest {
+  explicit DirectRequest(NBXFDAsyncRegistry* registry) : registry(registry) {}
+  NBXFDAsyncRegistry* getHandler() override { return registry; }
+  void notify(SOCKET, uint32_t) override {}
+  NBXFDAsyncRegistry* registry;
+};
+
+// Every test starts and ends with a thread without registry.
+class FDRegistryTest : public ::testing::Test {
+protected:
+  void SetUp() override { NBXFDHandler::releaseThreadRegistry(); }
+  void TearDown() override { NBXFDHandler::releaseThreadRegistry(); }
+
+  static NBXFDRandevous& registry() { return *NBXFDHandler::threadRegistry(); }
+};
+
+TEST_F(FDRegistryTest, QueuedRequestsMoveToTheHandlerMadeDefault) {
+  Request first(101);
+  Request second(102);
+  EXPECT_EQ(registry().getQueue(), (Requests{&first, &second}));
+  NBXFDHandler handler;
+  handler.makeDefault();
+  EXPECT_EQ(registry().getHandler(), &handler);
+  EXPECT_TRUE(registry().getQueue().empty());
+  EXPECT_EQ(handler.getRequests(), (Requests{&second, &first}));  // the queue drains from its end
+  Request third(103);
+  EXPECT_EQ(handler.getRequests(), (Requests{&second, &first, &third}));
+}
+
+TEST_F(FDRegistryTest, SecondDefaultTakesTheRequestsOfTheFirst) {
+  Request first(101);
+  Request second(102);
+  NBXFDHandler before;
+  before.makeDefault();
+  NBXFDHandler after;
+  after.makeDefault();
+  EXPECT_TRUE(before.getRequests().empty());
+  EXPECT_EQ(after.getRequests(), (Requests{&second, &first}));
+}
+
+TEST_F(FDRegistryTest, DefaultHandlerDestroyedGivesItsRequestsBack) {
+  Request request(101);
+  auto handler = std::make_unique<NBXFDHandler>();
+  handler->makeDefault();
+  handler.reset();
+  EXPECT_EQ(registry().getHandler(), nullptr);
+  EXPECT_EQ(registry().getQueue(), (Requests{&request}));
+  EXPECT_TRUE(request.isRegistered());
+  NBXFDHandler next;
+  next.makeDefault();
+  EXPECT_EQ(next.getRequests(), (Requests{&request}));
+}
+
+TEST_F(FDRegistryTest, RequestOfTheDefaultHandlerItselfComesBackToTheQueue) {
+  auto handler = std::make_unique<NBXFDHandler>();
+  handler->makeDefault();
+  DirectRequest request(handler.get());
+  request.setSocket(101);
+  request.addEvents(NBXFDEvent::READ);
+  handler.reset();
+  EXPECT_EQ(registry().getQueue(), (Requests{&request}));
+  request.setEvents(0);  // leaves the queue, which it now belongs to
+  EXPECT_TRUE(registry().getQueue().empty());
+}
+
+TEST_F(FDRegistryTest, DeletingTheThreadDefaultLetsGoOfItsRequests) {
+  Request request(101);
+  (new NBXFDHandler)->makeDefault();
+  NBXFDHandler::deleteThreadDefault();
+  EXPECT_FALSE(request.isRegistered());
+  EXPECT_TRUE(registry().getQueue().empty());
+  EXPECT_EQ(registry().getHandler(), nullptr);
+  // Its next update registers it with the thread's new registry, so that a
+  // later default handler hears of it.
+  request.addEvents(NBXFDEvent::READ);
+  NBXFDHandler next;
+  next.makeDefault();
+  EXPECT_EQ(next.getRequests(), (Requests{&request}));
+}
+
+TEST_F(FDRegistryTest, HandlerThatIsNoDefaultLetsGoOfItsRequests) {
+  auto handler = std::make_unique<NBXFDHandler>();
+  DirectRequest request(handler.get());
+  request.setSocket(101);
+  request.addEvents(NBXFDEvent::READ);
+  EXPECT_EQ(handler->getRequests(), (Requests{&request}));
+  handler.reset();
+  EXPECT_FALSE(request.isRegistered());
+  request.registry = nullptr;
+  request.setEvents(0);
+}
+
+class RequestThread : public NBXThread {
+public:
+  NBXFDRequestCallback request{INVALID_SOCKET, 0, nullptr, nullptr};
+  bool registeredInside = false;
+
+protected:
+  void run() override {
+    request.setSocket(101);
+    request.addEvents(NBXFDEvent::READ);
+    registeredInside = request.isRegistered();
+  }
+};
+
+TEST_F(FDRegistryTest, ThreadEndReleasesItsRegistry) {
+  Watchdog watchdog;
+  RequestThread thread;
+  thread.start();
+  thread.waitForExit();
+  EXPECT_TRUE(thread.registeredInside);
+  EXPECT_FALSE(thread.request.isRegistered());
+}
+
+TEST_F(FDRegistryTest, BaseHandlerHasNoMainLoop) {
+  MemoryLog log;
+  NBXFDHandler().simpleMainLoop(100);
+  EXPECT_EQ(log.reports(),
+            (std::vector<std::string>{"ERROR libNBX|NBXFDHandler: simpleMainLoop is not supported"}));
+}
+
+}  // namespace
