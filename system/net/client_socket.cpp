@@ -30,6 +30,9 @@ void NBXClientSocket::tryConnect(bool wait) {
   std::memcpy(&address.sin_addr, resolved->h_addr_list[0], sizeof address.sin_addr);
   address.sin_port = htons(static_cast<u_short>(port_));
 
+  // WinSock tells of a connection completed only to whoever wanted CONNECT
+  // before it completed, which on loopback is at once.
+  if (!wait) addEvents(NBXFDEvent::CONNECT);
   WSASetLastError(0);
   const bool limited = connectTimeout_ > 0;
   const uint64_t deadline = NBXTickCount::get() + static_cast<uint64_t>(connectTimeout_) * 1000;
