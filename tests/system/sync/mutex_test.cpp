@@ -21,6 +21,7 @@ TEST(MutexTest, ExceptionTexts) {
       {std::make_shared<NBXMutexException>("x", "m"), "Mutex 'm': x"},
       {std::make_shared<NBXMutexException>("x", ""), "Mutex: x"},
       {std::make_shared<NBXMutexBusyException>("m"), "Mutex 'm': Busy"},
+      {std::make_shared<NBXMutexDeadLockException>("m"), "Mutex 'm': Dead lock"},
   };
   for (const Case& c : cases) EXPECT_STREQ(c.exception->what(), c.text);
 }
