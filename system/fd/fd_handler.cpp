@@ -4,7 +4,7 @@
 #include "system/fd/fd_randevous.h"
 #include "system/fd/fd_request.h"
 #include "system/log/report.h"
-#include "system/net/socket.h"
+#include "system/fd/winsock.h"
 #include "system/sync/thread_data.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ NBXFDRandevous* currentRegistry() { return static_cast<NBXFDRandevous*>(registry
 
 }  // namespace
 
-NBXFDHandler::NBXFDHandler() { NBXSocket::startup(); }
+NBXFDHandler::NBXFDHandler() { nbxStartWinSock(); }
 
 NBXFDHandler::~NBXFDHandler() { releaseRequests(); }
 

@@ -3,7 +3,7 @@
 // runs it. The window handler (NBXFDHandlerWindow, a hidden window's
 // messages) and the event handler (NBXFDHandlerEvent, one waitable event)
 // derive from it; the base keeps the requests in the order of adding and can
-// dispatch them by select (dispatchBySelect).
+// dispatch them by select (dispatchBySelect, in fd_handler_select.cpp).
 //
 // Each thread has a registry of its own, an NBXFDRandevous (threadRegistry),
 // with which requests register by default. It passes them on to the

@@ -25,7 +25,8 @@
 // Exceptions from notify() are reported to the error log, never passed on.
 //
 // wait() waits for events of this request alone (select on the socket, or a
-// wait on the handle), with its events taken out of the mask meanwhile.
+// wait on the handle), with its events taken out of the mask meanwhile; it
+// lives in fd_request_wait.cpp.
 //
 // Threads: a request is registered, changed and notified on the thread that
 // owns its registry. The request's lock serialises the delivery bookkeeping,

@@ -1,6 +1,7 @@
 #include "system/net/socket.h"
 
 #include "base/guarded_ptr.h"
+#include "system/fd/winsock.h"
 #include "system/log/report.h"
 #include "system/net/socket_exception.h"
 
@@ -11,32 +12,7 @@
 
 static_assert(IP_TOS == 3, "IP_TOS of WinSock 2 (winsock.h has another value)");
 
-namespace {
-
-constexpr WORD kWinSockVersion = MAKEWORD(2, 0);
-
-bool startWinSock() {
-  WSADATA data;
-  if (WSAStartup(kWinSockVersion, &data) != 0) {
-    NBXReportError("libNBX") << "NBXSocket: WinSocket library is not available!" << std::endl;
-    return false;
-  }
-  if (data.wVersion == kWinSockVersion) return true;
-  WSACleanup();
-  NBXReportError("libNBX") << "NBXSocket: Required version of WinSocket library is not available!"
-                           << std::endl
-                           << "Available is: " << int(LOBYTE(data.wVersion)) << "."
-                           << int(HIBYTE(data.wVersion)) << std::endl;
-  return false;
-}
-
-}  // namespace
-
-// A failed start is not tried again.
-void NBXSocket::startup() {
-  static const bool started = startWinSock();
-  (void)started;
-}
+void NBXSocket::startup() { nbxStartWinSock(); }
 
 NBXSocket::NBXSocket() {
   setSerializedNotify(true);

@@ -19,6 +19,8 @@
 // Hooks may destroy the socket (a script releasing its last reference
 // inside an event): nothing touches it afterwards.
 //
+// The reads, writes and the connection test live in socket_io.cpp.
+//
 // Threads: a socket belongs to the thread that services its registry;
 // reads and writes may also run inside its notifications. Callers that
 // write from several threads serialise whole writes themselves.
@@ -39,7 +41,7 @@ public:
   NBXSocket();
   ~NBXSocket() override;
 
-  // Starts WinSock 2.0 for the process, on the first call only.
+  // Starts WinSock 2.0 for the process, on the first call only (nbxStartWinSock).
   static void startup();
 
   // Makes the socket when there is none: non-blocking, registered for CLOSE.

@@ -1,4 +1,4 @@
-#include "system/sync/event.h"
+#include "system/fd/event.h"
 
 #include "system/log/report.h"
 #include "system/sync/thread.h"

@@ -1,4 +1,4 @@
-#include "system/sync/event.h"
+#include "system/fd/event.h"
 
 #include "system/fd/fd_handler.h"
 #include "system/fd/fd_handler_event.h"

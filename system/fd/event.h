@@ -16,8 +16,8 @@
 // Threads: set() from any thread; wait, poll and the notification on the
 // owner's thread. Inside a running NBXThread, wait() ends when the thread is
 // asked to stop.
-#ifndef SYSTEM_SYNC_EVENT_H
-#define SYSTEM_SYNC_EVENT_H
+#ifndef SYSTEM_FD_EVENT_H
+#define SYSTEM_FD_EVENT_H
 
 #include "system/fd/fd_request.h"
 
