@@ -8,11 +8,6 @@
 
 namespace {
 
-uint32_t bigEndianWord(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
-         static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
-}
-
 void appendBigEndian(NBXBuffer& buffer, uint32_t word) {
   uint8_t bytes[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
                       static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
@@ -21,8 +16,13 @@ void appendBigEndian(NBXBuffer& buffer, uint32_t word) {
 
 }  // namespace
 
+uint32_t QVBigEndianWord(const uint8_t* bytes) {
+  return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+         static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
 QVPacketHeader QVPacketHeader::decode(const uint8_t bytes[kQVPacketHeaderSize]) {
-  return {bigEndianWord(bytes), bigEndianWord(bytes + 4), bigEndianWord(bytes + 8)};
+  return {QVBigEndianWord(bytes), QVBigEndianWord(bytes + 4), QVBigEndianWord(bytes + 8)};
 }
 
 void QVPacketHeader::check() const {

@@ -45,6 +45,9 @@ enum class QVPacketType : uint32_t {
   AUTH_RESULT = 20,          // S: raw; first byte non-zero means accepted
 };
 
+// The number that travels.
+constexpr uint32_t QVPacketNumber(QVPacketType type) { return static_cast<uint32_t>(type); }
+
 constexpr uint32_t kQVPacketMagic = 0x51565001;
 constexpr uint32_t kQVPacketHeaderSize = 12;
 constexpr uint32_t kQVPacketMaxLength = 10000000;
@@ -61,6 +64,9 @@ struct QVPacketHeader {
   // type), then "Wrong packet length".
   void check() const;
 };
+
+// The unsigned 32-bit big-endian number at bytes[0..3].
+uint32_t QVBigEndianWord(const uint8_t* bytes);
 
 // Header and payload in one buffer, so that the packet is one write. A
 // payload over the limit raises "Packet too long to send" with its size.

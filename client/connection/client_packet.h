@@ -1,0 +1,151 @@
+// QVClientPacket: the connection layer of the client. It runs the connect
+// sequence, keeps the server's version and the gates derived from it, sends
+// finished actions as packet 0, keeps the listener registries and the
+// per-channel project table, and handles closes and disconnects.
+//
+// Connect sequence (onConnected, right after the TCP connection is made):
+//   1. open; 2. version exchange (5 -> 6); 3. login when the version code is
+//   2,295,007 or more (17 -> 18, then 19 -> 20 for a non-empty challenge);
+//   4. the projects of every channel again, channel 0 first; 5. error-log
+//   interest (11) when listeners are registered and the build is 1878 or
+//   more; 6. zone interest (7) once per zone with listeners; 7. connect
+//   listeners.
+// A failed version exchange or login is reported (WARNING), closes the
+// connection and raises to the caller of connect: the remaining steps and
+// the connect listeners do not run.
+//
+// Gates by server build (0 while closed, which accepts everything):
+// command-callback listeners need 2014, pick-result listeners 2286 (an
+// older server's refusal is an ERROR report, the listener is not stored),
+// error-log interest 1878, zone-state set and query 2016.
+//
+// Disconnect listeners run once per connection that ends other than by
+// close(): whichever path notices the end first (the socket's disconnect
+// hook, a failed unsolicited read) calls them, the others do not.
+//
+// The password is used by the login only: never traced, never logged.
+//
+// Threads: all operations on the thread that drives the client; only the
+// project table has a lock of its own.
+#ifndef CLIENT_CONNECTION_CLIENT_PACKET_H
+#define CLIENT_CONNECTION_CLIENT_PACKET_H
+
+#include "base/buffer.h"
+#include "client/connection/client.h"
+#include "client/connection/client_listeners.h"
+#include "client/connection/listener_registry.h"
+#include "system/sync/critical_section.h"
+
+#include <map>
+
+class QVClientPacket : public QVClient {
+public:
+  // Version codes and builds at which features begin.
+  static constexpr int32_t kLoginCode = 2295007;
+  static constexpr int32_t kErrLogInterestBuild = 1878;
+  static constexpr int32_t kCallbackBuild = 2014;
+  static constexpr int32_t kZoneStateBuild = 2016;
+  static constexpr int32_t kPickResultBuild = 2286;
+  static constexpr uint32_t kVersionReplySize = 20;
+
+  const NBXClass* getClass() const override;
+  static NBXClass* staticClass();
+
+  void setSilentErrors(bool silent) override;
+  bool getSilentErrors() const { return silentErrors_; }
+  void setPassword(const NBXString& password) override { password_ = password; }
+  void connect() override;
+  // Closes the socket, forgets the version and every open begin/end level;
+  // calls no listener.
+  void close() override;
+  // The connection layer's open flag.
+  bool isOpen() override { return open_; }
+  void setProject(const NBXWString& project) override;
+  NBXWString getProject() override;
+  void setZoneStateRequest(const QVZonesState& states) override;
+  void getZoneState(QVZonesState& states) override;
+
+  void addZoneNotifyListener(const NBXString& zone, QVZoneStateListener* listener) override;
+  void removeZoneNotifyListener(const NBXString& zone, QVZoneStateListener* listener) override;
+  void addErrLogListener(QVErrLogListener* listener) override;
+  void removeErrLogListener(QVErrLogListener* listener) override;
+  void addDisconnectListener(QVDisconnectListener* listener) override;
+  void removeDisconnectListener(QVDisconnectListener* listener) override;
+  void addConnectListener(QVConnectListener* listener) override;
+  void removeConnectListener(QVConnectListener* listener) override;
+  void addCommandCallbackListener(QVCallbackCommandListener* listener) override;
+  void removeCommandCallbackListener(QVCallbackCommandListener* listener) override;
+  void addPickResultListener(QVPickResultListener* listener) override;
+  void removePickResultListener(QVPickResultListener* listener) override;
+  void addServerMessageListener(QVServerMessageListener* listener) override;
+  void removeServerMessageListener(QVServerMessageListener* listener) override;
+
+  void fireZoneNotify(const QVZonesState& states) override;
+  void fireErrLog(NBXErrLogEvent& event) override;
+  void fireCommandCallback(int32_t id) override;
+  void firePickResult(const NBXWString& result) override;
+  void fireServerMessage(const NBXWString& message) override;
+  void fireConnect();
+  void fireDisconnect();
+
+  // Packet 0, written at the version code; dropped while not open, and not
+  // sent for an empty action.
+  void sendAction(QVAction& action) override;
+
+  // The framing below (client/connection/client_stream.h).
+  virtual void openStream() = 0;
+  virtual void closeStream() = 0;
+  // Dropped while not open.
+  virtual void sendPacket(uint32_t type, const NBXBuffer& payload) = 0;
+  // Sends the request and waits for the first packet of the reply type;
+  // raises when not open.
+  virtual void exchange(uint32_t requestType, const NBXBuffer& request, uint32_t replyType,
+                        NBXBuffer& reply) = 0;
+
+  // The connect sequence.
+  virtual void onConnected();
+  // The server is gone: state reset, disconnect listeners (once).
+  virtual void onDisconnected();
+  virtual void dispatchAsyncPacket(uint32_t type, const NBXBuffer& payload);
+
+  // The login step of the connect sequence.
+  void authenticate();
+  NBXBuffer answerChallenge(const NBXBuffer& challenge) const;
+
+protected:
+  // close(), then the disconnect listeners unless this connection's end was
+  // already told.
+  void closeAfterFailure();
+
+private:
+  void requestServerVersion();
+  void resendProjects();
+  void reapplyErrLogListeners();
+  void reapplyZoneNotifyListeners();
+  void resetConnectionState();
+  void sendZonePacket(uint32_t type, const NBXString& zone);
+  template <class Listener, class Line, class Call>
+  void callEach(QVListenerRegistry<Listener>& registry, Line&& line, Call&& call,
+                const char* prefix, bool reportUnknown = false);
+  // A stream payload written at the version code.
+  template <class Write>
+  NBXBuffer streamPayload(Write&& write);
+
+  QVListenerRegistry<QVZoneStateListener> zoneListeners_;
+  QVListenerRegistry<QVErrLogListener> errLogListeners_;
+  QVListenerRegistry<QVDisconnectListener> disconnectListeners_;
+  QVListenerRegistry<QVConnectListener> connectListeners_;
+  QVListenerRegistry<QVCallbackCommandListener> callbackListeners_;
+  QVListenerRegistry<QVPickResultListener> pickResultListeners_;
+  QVListenerRegistry<QVServerMessageListener> messageListeners_;
+
+  bool silentErrors_ = false;
+  bool open_ = false;
+  // Set when a connection opens, cleared when its end is told or it is closed.
+  bool endUntold_ = false;
+  NBXString password_;
+  NBXCriticalSection projectLock_;
+  std::map<int32_t, NBXWString> projects_;
+};
+
+#endif
