@@ -4,8 +4,8 @@
 #include "base/exception.h"
 #include "base/string.h"
 #include "client/auth/auth_hash.h"
+#include "client/setting.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -40,9 +40,9 @@ QVAuthConstant QVAuthDefaultConstant() {
 }
 
 QVAuthConstant QVAuthProtocolConstant() {
-  const char* setting = std::getenv(kQVAuthConstantVariable);
-  if (!setting || !*setting) return QVAuthDefaultConstant();
-  return parseConstant(setting);
+  std::optional<NBXString> setting = QVSetting(kQVAuthConstantVariable);
+  if (!setting || setting->isEmpty()) return QVAuthDefaultConstant();
+  return parseConstant(setting->c_str());
 }
 
 QVAuthBlock QVAuthKey(const NBXString& password, const QVAuthConstant& constant) {

@@ -3,6 +3,7 @@
 #include "base/buffer.h"
 #include "client/class_definition.h"
 #include "client/connection/packet.h"
+#include "client/setting.h"
 #include "client/zones_state.h"
 #include "object/reflection/class_registration.h"
 #include "object/reflection/modifiers.h"
@@ -11,9 +12,8 @@
 #include "system/log/report.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-QVClient::QVClient() : trace_(std::getenv("QV2DEBUG")) {}
+QVClient::QVClient() : trace_(QVSetting("QV2DEBUG").value_or(NBXString()).c_str()) {}
 
 QVClient::~QVClient() { slaves_.clear(); }
 

@@ -27,6 +27,9 @@
 //
 // Threads: all operations on the thread that drives the client; only the
 // project table has a lock of its own.
+//
+// Members in other files: client_packet_listeners.cpp (the listener
+// registrations and calls).
 #ifndef CLIENT_CONNECTION_CLIENT_PACKET_H
 #define CLIENT_CONNECTION_CLIENT_PACKET_H
 
