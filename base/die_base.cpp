@@ -31,29 +31,30 @@ struct NBXDieBase::HandlerList {
   }
 };
 
-namespace {
-
 // Made on first use and never destroyed, so that objects created by static
 // initialisers of any file, or destroyed after static destruction began,
 // still find it.
-NBXCriticalSection& handlerLock() {
+NBXCriticalSection& NBXDieBase::getHandlerLock() {
   static NBXCriticalSection* lock = new NBXCriticalSection;
   return *lock;
 }
 
-}  // namespace
-
 NBXDieBase::~NBXDieBase() {
   notifyDestroy();
   // Handlers registered on the dying object by its last handlers are not called.
-  NBXCriticalSectionLock hold(&handlerLock());
-  delete handlers_;
+  if (!handlers_.load(std::memory_order_acquire)) return;
+  NBXCriticalSectionLock hold(&getHandlerLock());
+  delete handlers_.exchange(nullptr);
 }
 
 void NBXDieBase::addDestroyHandler(Callback callback, uint64_t argument, void* data) {
-  NBXCriticalSectionLock hold(&handlerLock());
-  if (!handlers_) handlers_ = new HandlerList;
-  handlers_->entries.push_back({callback, argument, data});
+  NBXCriticalSectionLock hold(&getHandlerLock());
+  HandlerList* list = handlers_.load(std::memory_order_relaxed);
+  if (!list) {
+    list = new HandlerList;
+    handlers_.store(list, std::memory_order_release);
+  }
+  list->entries.push_back({callback, argument, data});
 }
 
 void NBXDieBase::removeDestroyHandler(Callback callback, uint64_t argument, bool all) {
@@ -66,19 +67,21 @@ void NBXDieBase::removeDestroyHandler(Callback callback, uint64_t argument, bool
 }
 
 bool NBXDieBase::removeEntries(Callback callback, uint64_t argument, bool all) {
-  NBXCriticalSectionLock hold(&handlerLock());
+  NBXCriticalSectionLock hold(&getHandlerLock());
   // Entries of a running notification are the older ones: they come first.
   bool removed = notifying_ && notifying_->remove(callback, argument, all);
-  if ((all || !removed) && handlers_) removed = handlers_->remove(callback, argument, all) || removed;
+  HandlerList* list = handlers_.load(std::memory_order_relaxed);
+  if ((all || !removed) && list) removed = list->remove(callback, argument, all) || removed;
   return removed;
 }
 
 void NBXDieBase::notifyDestroy() {
-  NBXCriticalSection& lock = handlerLock();
+  // Without handlers there is nothing to call and no lock to take.
+  if (!handlers_.load(std::memory_order_acquire)) return;
+  NBXCriticalSection& lock = getHandlerLock();
   NBXCriticalSectionLock hold(&lock);
-  if (!handlers_) return;
-  HandlerList* list = handlers_;
-  handlers_ = nullptr;
+  HandlerList* list = handlers_.exchange(nullptr);
+  if (!list) return;
   HandlerList* outer = notifying_;
   notifying_ = list;
   while (!list->entries.empty()) {
@@ -93,6 +96,6 @@ void NBXDieBase::notifyDestroy() {
 }
 
 bool NBXDieBase::isNotifying() const {
-  NBXCriticalSectionLock hold(&handlerLock());
+  NBXCriticalSectionLock hold(&getHandlerLock());
   return notifying_ != nullptr;
 }

@@ -13,10 +13,15 @@
 // registration, removal and notification may run on different threads. The
 // lock is never held while a handler runs, nor while anything is reported:
 // a handler may register or remove handlers, log, or destroy other objects.
+// An object that never had a handler dies without taking the lock: nothing
+// may register on an object while it is being destroyed.
 #ifndef BASE_DIE_BASE_H
 #define BASE_DIE_BASE_H
 
+#include <atomic>
 #include <cstdint>
+
+class NBXCriticalSection;
 
 class NBXDieBase {
 public:
@@ -40,13 +45,19 @@ public:
   // True while notifyDestroy works through this object's handlers.
   bool isNotifying() const;
 
+  // The lock of every handler list; tests hold it to show which paths take
+  // it. Nothing else takes it from outside.
+  static NBXCriticalSection& getHandlerLock();
+
 private:
   struct HandlerList;
 
   // True when an entry was removed.
   bool removeEntries(Callback callback, uint64_t argument, bool all);
 
-  HandlerList* handlers_ = nullptr;   // null until the first registration
+  // Null until the first registration; changed under the lock only, read
+  // without it by the destructor's test for handlers.
+  std::atomic<HandlerList*> handlers_{nullptr};
   HandlerList* notifying_ = nullptr;  // the list a running notifyDestroy detached
 };
 

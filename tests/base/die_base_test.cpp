@@ -1,9 +1,12 @@
 #include "base/die_base.h"
 #include "base/guarded_ptr.h"
 
+#include "system/sync/critical_section.h"
 #include "tests/support/memory_log.h"
+#include "tests/support/watchdog.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 #include <memory>
@@ -123,6 +126,33 @@ TEST_F(DieBaseTest, CopyStartsWithoutHandlers) {
     assigned = original;
   }
   EXPECT_TRUE(journal.calls.empty());
+}
+
+// While this thread holds the handler lock, a helper thread destroys an
+// object; true when it got through within the wait.
+bool destroyedWhileTheLockIsHeld(NBXDieBase* target) {
+  HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  bool finished;
+  {
+    NBXCriticalSectionLock hold(&NBXDieBase::getHandlerLock());
+    HelperThread destroyer([&] {
+      delete target;
+      SetEvent(done);
+    });
+    finished = WaitForSingleObject(done, 500) == WAIT_OBJECT_0;
+    hold.release();
+  }
+  CloseHandle(done);
+  return finished;
+}
+
+TEST_F(DieBaseTest, OnlyObjectsWithHandlersTakeTheLockToDie) {
+  EXPECT_TRUE(destroyedWhileTheLockIsHeld(new Watched));
+  auto* watched = new Watched;
+  journal.dying = static_cast<NBXDieBase*>(watched);
+  watched->addDestroyHandler(&Journal::record, 1);
+  EXPECT_FALSE(destroyedWhileTheLockIsHeld(watched));
+  EXPECT_EQ(journal.calls, (std::vector<std::string>{"1:dying"}));
 }
 
 TEST(GuardedPtrTest, BecomesNullWhenTheTargetDies) {
