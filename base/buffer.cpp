@@ -100,10 +100,22 @@ NBXBuffer& NBXBuffer::operator=(const NBXBuffer& other) {
   return *this;
 }
 
+NBXBuffer& NBXBuffer::operator=(NBXBuffer&& other) noexcept {
+  if (this != &other) {
+    release();
+    block_ = other.block_;
+    other.block_ = nullptr;
+  }
+  return *this;
+}
+
 NBXBuffer::~NBXBuffer() { release(); }
 
 void NBXBuffer::release() {
-  if (block_ && block_->count.decrementAndTest()) Block::destroy(block_);
+  // A count of 1 is this buffer alone: no other thread can reach the block
+  // to change it, so it goes without the atomic decrement.
+  if (block_ && (block_->count.get() == 1 || block_->count.decrementAndTest()))
+    Block::destroy(block_);
   block_ = nullptr;
 }
 

@@ -42,6 +42,9 @@ public:
   explicit NBXBuffer(uint64_t size);
   NBXBuffer(const NBXBuffer& other);
   NBXBuffer& operator=(const NBXBuffer& other);
+  // Takes other's bytes without touching their count; other is left empty.
+  NBXBuffer(NBXBuffer&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+  NBXBuffer& operator=(NBXBuffer&& other) noexcept;
   virtual ~NBXBuffer();
 
   uint64_t getSize() const;

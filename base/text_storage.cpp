@@ -101,7 +101,10 @@ NBXTextStorage<Char, kInlineUnits>& NBXTextStorage<Char, kInlineUnits>::operator
 
 template <class Char, uint32_t kInlineUnits>
 void NBXTextStorage<Char, kInlineUnits>::release() {
-  if (buffer_ && buffer_->count.decrementAndTest()) buffer_->releaseBlock(buffer_);
+  // A count of 1 is this string alone: no other thread can reach the buffer
+  // to change it, so it goes without the atomic decrement.
+  if (buffer_ && (buffer_->count.get() == 1 || buffer_->count.decrementAndTest()))
+    buffer_->releaseBlock(buffer_);
   buffer_ = nullptr;
 }
 

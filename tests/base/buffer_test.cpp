@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +84,24 @@ TEST(BufferTest, AppendLoopsReallocateLogarithmicallyOften) {
   EXPECT_LE(reallocations, 40);  // half as much room again each time
   EXPECT_EQ(buffer.getSize(), 1000000u);
   EXPECT_EQ(buffer.at(999999), static_cast<uint8_t>(999999));
+}
+
+TEST(BufferTest, MovingHandsTheBytesOver) {
+  NBXBuffer source = bytesOf("abcd");
+  const NBXBuffer copy = source;
+  const uint8_t* bytes = source.getData();
+  NBXBuffer moved(std::move(source));
+  EXPECT_EQ(moved.getData(), bytes);
+  EXPECT_TRUE(source.isEmpty());
+  NBXBuffer assigned = bytesOf("xy");
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.getData(), bytes);
+  EXPECT_TRUE(moved.isEmpty());
+  source.append('z');  // a moved-from buffer is an empty one
+  EXPECT_EQ(contentOf(source), "z");
+  assigned.setByte(0, 'X');  // still shared with copy: detaches
+  EXPECT_EQ(contentOf(copy), "abcd");
+  EXPECT_EQ(contentOf(assigned), "Xbcd");
 }
 
 TEST(BufferTest, WritesThroughALentReferenceNeverReachALaterCopy) {
