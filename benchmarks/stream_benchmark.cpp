@@ -103,6 +103,13 @@ std::unique_ptr<BenchAction> actionOf(const PlainAction& plain) {
 NBXBuffer codecWrite(const BenchAction& action) {
   NBXPersistentOutputStreamBuffer out;
   out.writeObject(&action);
+  return out.takeBuffer();
+}
+
+// As codecWrite, through a copy of getBuffer: one atomic count more.
+NBXBuffer codecWriteCopied(const BenchAction& action) {
+  NBXPersistentOutputStreamBuffer out;
+  out.writeObject(&action);
   return out.getBuffer();
 }
 
@@ -116,7 +123,7 @@ std::vector<uint8_t> bytesOf(const NBXBuffer& buffer) {
 }
 
 struct CaseFigures {
-  std::vector<double> write, referenceWrite, read, referenceRead, destroy, copy;
+  std::vector<double> write, writeCopied, referenceWrite, read, referenceRead, destroy, copy;
 };
 
 void printLine(const char* what, const std::vector<double>& samples,
@@ -153,6 +160,8 @@ bool runPacketCase(const char* title, const PlainAction& plain, int iterations) 
   for (int round = 0; round < kRounds; ++round) {
     figures.write.push_back(
         nanosPerCall(iterations, [&](int) { sink += codecWrite(*action).getSize(); }));
+    figures.writeCopied.push_back(
+        nanosPerCall(iterations, [&](int) { sink += codecWriteCopied(*action).getSize(); }));
     figures.referenceWrite.push_back(
         nanosPerCall(iterations, [&](int) { sink += referenceEncode(plain).size(); }));
     figures.read.push_back(
@@ -181,6 +190,7 @@ bool runPacketCase(const char* title, const PlainAction& plain, int iterations) 
   std::printf("%s: %zu bytes; ns per payload over %d rounds of %d, min and median\n", title,
               reference.size(), kRounds, iterations);
   printLine("write", figures.write, figures.referenceWrite, figures.copy);
+  printLine("write, getBuffer", figures.writeCopied, figures.referenceWrite, figures.copy);
   printLine("read (built)", figures.read, figures.referenceRead, figures.copy);
   const Spread destroy = spreadOf(figures.destroy);
   const Spread mem = spreadOf(figures.copy);

@@ -48,6 +48,9 @@ public:
   static NBXClass* staticClass();
 
   virtual NBXString getName() const = 0;
+  // The name as the descriptor holds it, without a copy; null for a
+  // descriptor that only gives it through getName.
+  virtual const NBXString* getStoredName() const { return nullptr; }
   virtual bool isPrimitive() const = 0;
   virtual int getSuperclassCount() const = 0;
   // index: 0 to getSuperclassCount() - 1; the same holds for the other

@@ -25,6 +25,7 @@ public:
   static NBXClassEx* createNamed(const char* name, uint32_t modifiers);
 
   NBXString getName() const override { return name_; }
+  const NBXString* getStoredName() const override { return &name_; }
   bool isPrimitive() const override { return primitive_; }
   int getSuperclassCount() const override { return static_cast<int>(superclasses_.size()); }
   NBXClass* getSuperclass(int index) const override { return superclasses_[index]; }

@@ -2,31 +2,22 @@
 
 #include <algorithm>
 
-size_t NBXObjectNumberMap::slotOf(const void* object) const {
-  // Fibonacci hashing spreads the aligned addresses over all slots.
-  const uint64_t key = reinterpret_cast<uintptr_t>(object) * 0x9E3779B97F4A7C15ull;
-  return static_cast<size_t>(key >> 32) & (capacity_ - 1);
-}
-
-uint32_t* NBXObjectNumberMap::find(const void* object) {
-  if (capacity_ == 0) return nullptr;
-  for (size_t i = slotOf(object);; i = (i + 1) & (capacity_ - 1)) {
-    Slot& slot = slots_[i];
-    if (slot.object == object) return &slot.number;
-    if (!slot.object) return nullptr;
+uint32_t* NBXObjectNumberMap::insert(const void* object, uint32_t number) {
+  if (capacity_ == 0) {
+    capacity_ = kFirstCapacity;
+    std::fill(inline_, inline_ + capacity_, Slot{nullptr, 0});
+  } else if (2 * (used_ + 1) > capacity_) {
+    grow();
   }
-}
-
-void NBXObjectNumberMap::insert(const void* object, uint32_t number) {
-  if (2 * (used_ + 1) > capacity_) grow();
-  place(object, number);
   ++used_;
+  return place(object, number);
 }
 
-void NBXObjectNumberMap::place(const void* object, uint32_t number) {
+uint32_t* NBXObjectNumberMap::place(const void* object, uint32_t number) {
   size_t i = slotOf(object);
   while (slots_[i].object) i = (i + 1) & (capacity_ - 1);
   slots_[i] = Slot{object, number};
+  return &slots_[i].number;
 }
 
 void NBXObjectNumberMap::grow() {
@@ -43,7 +34,7 @@ void NBXObjectNumberMap::grow() {
     old = oldHeap.get();
   }
   const size_t oldCapacity = capacity_;
-  capacity_ = oldCapacity ? 2 * oldCapacity : 8;
+  capacity_ = 2 * oldCapacity;
   if (capacity_ > kInlineSlots) {
     heap_.reset(new Slot[capacity_]());
     slots_ = heap_.get();

@@ -17,15 +17,26 @@
 class NBXObjectNumberMap {
 public:
   static constexpr size_t kInlineSlots = 32;
+  static constexpr size_t kFirstCapacity = 8;
 
   NBXObjectNumberMap() = default;
   NBXObjectNumberMap(const NBXObjectNumberMap&) = delete;
   NBXObjectNumberMap& operator=(const NBXObjectNumberMap&) = delete;
 
   // The number stored for object, or null when it has none.
-  uint32_t* find(const void* object);
-  // Enters object, which must not be null and not yet in the map.
-  void insert(const void* object, uint32_t number);
+  uint32_t* find(const void* object) {
+    if (capacity_ == 0) return nullptr;
+    for (size_t i = slotOf(object);; i = (i + 1) & (capacity_ - 1)) {
+      Slot& slot = slots_[i];
+      if (slot.object == object) return &slot.number;
+      if (!slot.object) return nullptr;
+    }
+  }
+  // Enters object, which must not be null and not yet in the map, and
+  // returns where its number is, valid until the map next grows.
+  uint32_t* insert(const void* object, uint32_t number);
+  // Changes exactly when the slots move.
+  size_t getCapacity() const { return capacity_; }
 
 private:
   struct Slot {
@@ -33,8 +44,12 @@ private:
     uint32_t number;
   };
 
-  size_t slotOf(const void* object) const;
-  void place(const void* object, uint32_t number);
+  size_t slotOf(const void* object) const {
+    // Fibonacci hashing spreads the aligned addresses over all slots.
+    const uint64_t key = reinterpret_cast<uintptr_t>(object) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(key >> 32) & (capacity_ - 1);
+  }
+  uint32_t* place(const void* object, uint32_t number);
   void grow();
 
   // inline_ or heap_; the first capacity_ slots are in use.

@@ -214,26 +214,6 @@ NBXString NBXPersistentInputStream::readClassName() {
   return name;
 }
 
-NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, bool& value) {
-  value = in.readUInt8() != 0;
-  return in;
-}
-
-NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, int& value) {
-  value = in.readInt32();
-  return in;
-}
-
-NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, unsigned int& value) {
-  value = in.readUInt32();
-  return in;
-}
-
-NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, float& value) {
-  value = in.readFloat();
-  return in;
-}
-
 NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXString& text) {
   in.readString(text);
   return in;

@@ -222,10 +222,22 @@ T* NBXPersistentInputStream::readObjectAs() {
 }
 
 // Items of the matching types (bool: type 2, true unless the byte is 0).
-NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, bool& value);
-NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, int& value);
-NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, unsigned int& value);
-NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, float& value);
+inline NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, bool& value) {
+  value = in.readUInt8() != 0;
+  return in;
+}
+inline NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, int& value) {
+  value = in.readInt32();
+  return in;
+}
+inline NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, unsigned int& value) {
+  value = in.readUInt32();
+  return in;
+}
+inline NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, float& value) {
+  value = in.readFloat();
+  return in;
+}
 NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXString& text);
 NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXWString& text);
 NBXPersistentInputStream& operator>>(NBXPersistentInputStream& in, NBXBuffer& buffer);

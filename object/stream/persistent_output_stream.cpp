@@ -35,6 +35,30 @@ int32_t asciiUnits(const NBXString& text, wchar_t* units) {
   return length;
 }
 
+// Widens count bytes below 0x80 to big-endian UTF-16 units at out, four at
+// a time where it can; false, with out partly written, at the first byte of
+// 0x80 or above.
+bool widenPlainBytes(const uint8_t* bytes, int32_t count, uint8_t* out) {
+  int32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    uint32_t four;
+    std::memcpy(&four, bytes + i, 4);
+    if (four & 0x80808080u) return false;
+    // Byte k moves to bits 16k + 8, the low byte of big-endian unit k.
+    uint64_t spread = four;
+    spread = (spread | spread << 16) & 0x0000FFFF0000FFFFull;
+    spread = (spread | spread << 8) & 0x00FF00FF00FF00FFull;
+    spread <<= 8;
+    std::memcpy(out + 2 * i, &spread, 8);
+  }
+  for (; i < count; ++i) {
+    if (bytes[i] >= 0x80) return false;
+    out[2 * i] = 0;
+    out[2 * i + 1] = bytes[i];
+  }
+  return true;
+}
+
 void putHead(uint8_t* out, uint8_t type, uint32_t count) {
   out[0] = kMagic;
   out[1] = type;
@@ -55,11 +79,9 @@ void NBXPersistentOutputStream::put(int count, const Compose& compose) {
   write(item, count);
 }
 
-void NBXPersistentOutputStream::writeItemHeader(uint8_t type) {
-  put(kHeaderSize, [type](uint8_t* out) {
-    out[0] = kMagic;
-    out[1] = type;
-  });
+void NBXPersistentOutputStream::writeItemHeaderSlowly(uint8_t type) {
+  const uint8_t header[kHeaderSize] = {kMagic, type};
+  write(header, kHeaderSize);
 }
 
 void NBXPersistentOutputStream::writeNumber(uint8_t type, uint64_t value, int size) {
@@ -68,44 +90,6 @@ void NBXPersistentOutputStream::writeNumber(uint8_t type, uint64_t value, int si
     out[1] = type;
     putBigEndian(out + kHeaderSize, value, size);
   });
-}
-
-void NBXPersistentOutputStream::writeInt8(char value) {
-  writeNumber(kInt8, static_cast<uint8_t>(value), 1);
-}
-
-void NBXPersistentOutputStream::writeUInt8(unsigned char value) { writeNumber(kUInt8, value, 1); }
-
-void NBXPersistentOutputStream::writeInt16(short value) {
-  writeNumber(kInt16, static_cast<uint16_t>(value), 2);
-}
-
-void NBXPersistentOutputStream::writeUInt16(unsigned short value) {
-  writeNumber(kUInt16, value, 2);
-}
-
-void NBXPersistentOutputStream::writeInt32(int value) {
-  writeNumber(kInt32, static_cast<uint32_t>(value), 4);
-}
-
-void NBXPersistentOutputStream::writeUInt32(unsigned int value) { writeNumber(kUInt32, value, 4); }
-
-void NBXPersistentOutputStream::writeInt64(int64_t value) {
-  writeNumber(kInt64, static_cast<uint64_t>(value), 8);
-}
-
-void NBXPersistentOutputStream::writeUInt64(uint64_t value) { writeNumber(kUInt64, value, 8); }
-
-void NBXPersistentOutputStream::writeFloat(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  writeNumber(kFloat, bits, 4);
-}
-
-void NBXPersistentOutputStream::writeDouble(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  writeNumber(kDouble, bits, 8);
 }
 
 void NBXPersistentOutputStream::writeUtf16Units(const wchar_t* units, int32_t count) {
@@ -139,13 +123,9 @@ void NBXPersistentOutputStream::writeUtf16Body(const NBXWString& text) {
 bool NBXPersistentOutputStream::putPlainString(const NBXString& text) {
   const int32_t length = text.length();
   if (windowEnd_ - windowNext_ < kHeaderSize + 4 + 2 * int64_t(length)) return false;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.c_str());
   uint8_t* units = windowNext_ + kHeaderSize + 4;
-  for (int32_t i = 0; i < length; ++i) {
-    if (bytes[i] >= 0x80) return false;
-    units[2 * i] = 0;
-    units[2 * i + 1] = bytes[i];
-  }
+  if (!widenPlainBytes(reinterpret_cast<const uint8_t*>(text.c_str()), length, units))
+    return false;
   putHead(windowNext_, kString, static_cast<uint32_t>(length));
   windowNext_ = units + 2 * length;
   return true;
@@ -200,31 +180,6 @@ void NBXPersistentOutputStream::writeClassName(const NBXString& name) {
   }
   put(2, [=](uint8_t* out) { putBigEndian(out, static_cast<uint16_t>(length), 2); });
   write(name.c_str(), length);
-}
-
-NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, bool value) {
-  out.writeUInt8(value ? 1 : 0);
-  return out;
-}
-
-NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, char value) {
-  out.writeInt8(value);
-  return out;
-}
-
-NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, int value) {
-  out.writeInt32(value);
-  return out;
-}
-
-NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, unsigned int value) {
-  out.writeUInt32(value);
-  return out;
-}
-
-NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, float value) {
-  out.writeFloat(value);
-  return out;
 }
 
 NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXString& text) {

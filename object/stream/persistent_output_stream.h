@@ -31,9 +31,11 @@
 #define OBJECT_STREAM_PERSISTENT_OUTPUT_STREAM_H
 
 #include "object/stream/object_number_map.h"
+#include "object/stream/persistent_item.h"
 #include "object/stream/persistent_stream.h"
 
 #include <cstdint>
+#include <cstring>
 
 class NBXBuffer;
 class NBXPersistent;
@@ -47,16 +49,30 @@ public:
   // Appends count bytes of source.
   virtual void write(const void* source, int count) = 0;
 
-  void writeInt8(char value);
-  void writeUInt8(unsigned char value);
-  void writeInt16(short value);
-  void writeUInt16(unsigned short value);
-  void writeInt32(int value);
-  void writeUInt32(unsigned int value);
-  void writeInt64(int64_t value);
-  void writeUInt64(uint64_t value);
-  void writeFloat(float value);
-  void writeDouble(double value);
+  void writeInt8(char value) { writeFixed<1>(NBXPersistentItem::kInt8, static_cast<uint8_t>(value)); }
+  void writeUInt8(unsigned char value) { writeFixed<1>(NBXPersistentItem::kUInt8, value); }
+  void writeInt16(short value) {
+    writeFixed<2>(NBXPersistentItem::kInt16, static_cast<uint16_t>(value));
+  }
+  void writeUInt16(unsigned short value) { writeFixed<2>(NBXPersistentItem::kUInt16, value); }
+  void writeInt32(int value) {
+    writeFixed<4>(NBXPersistentItem::kInt32, static_cast<uint32_t>(value));
+  }
+  void writeUInt32(unsigned int value) { writeFixed<4>(NBXPersistentItem::kUInt32, value); }
+  void writeInt64(int64_t value) {
+    writeFixed<8>(NBXPersistentItem::kInt64, static_cast<uint64_t>(value));
+  }
+  void writeUInt64(uint64_t value) { writeFixed<8>(NBXPersistentItem::kUInt64, value); }
+  void writeFloat(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    writeFixed<4>(NBXPersistentItem::kFloat, bits);
+  }
+  void writeDouble(double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    writeFixed<8>(NBXPersistentItem::kDouble, bits);
+  }
   // Type 11; the 8-bit text goes out as UTF-16 of the process default charset.
   void writeString(const NBXString& text);
   void writeString(const NBXWString& text);
@@ -71,7 +87,15 @@ public:
   void writeObject(const NBXPersistent* object);
 
   // Building blocks of the writers.
-  void writeItemHeader(uint8_t type);
+  void writeItemHeader(uint8_t type) {
+    if (windowEnd_ - windowNext_ >= NBXPersistentItem::kHeaderSize) {
+      windowNext_[0] = NBXPersistentItem::kMagic;
+      windowNext_[1] = type;
+      windowNext_ += NBXPersistentItem::kHeaderSize;
+    } else {
+      writeItemHeaderSlowly(type);
+    }
+  }
   // The count of UTF-16 code units and the units, without a header.
   void writeUtf16Body(const NBXWString& text);
   // The 16-bit length and the bytes of a class name, without a header; an
@@ -91,6 +115,19 @@ protected:
   uint8_t* getWindowNext() const { return windowNext_; }
 
 private:
+  // A number item of Size payload bytes and the type code type.
+  template <int Size>
+  void writeFixed(uint8_t type, uint64_t value) {
+    if (windowEnd_ - windowNext_ >= NBXPersistentItem::kHeaderSize + Size) {
+      windowNext_[0] = NBXPersistentItem::kMagic;
+      windowNext_[1] = type;
+      NBXPersistentItem::putBigEndian(windowNext_ + NBXPersistentItem::kHeaderSize, value, Size);
+      windowNext_ += NBXPersistentItem::kHeaderSize + Size;
+    } else {
+      writeNumber(type, value, Size);
+    }
+  }
+  void writeItemHeaderSlowly(uint8_t type);
   // Puts count bytes that compose writes at the pointer it is given.
   template <class Compose>
   void put(int count, const Compose& compose);
@@ -111,11 +148,26 @@ private:
   uint32_t nextNumber_ = 1;
 };
 
-NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, bool value);
-NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, char value);
-NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, int value);
-NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, unsigned int value);
-NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, float value);
+inline NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, bool value) {
+  out.writeUInt8(value ? 1 : 0);
+  return out;
+}
+inline NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, char value) {
+  out.writeInt8(value);
+  return out;
+}
+inline NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, int value) {
+  out.writeInt32(value);
+  return out;
+}
+inline NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, unsigned int value) {
+  out.writeUInt32(value);
+  return out;
+}
+inline NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, float value) {
+  out.writeFloat(value);
+  return out;
+}
 NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXString& text);
 // Type 14, unlike writeString.
 NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out, const NBXWString& text);

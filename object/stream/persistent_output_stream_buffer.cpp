@@ -1,6 +1,7 @@
 #include "object/stream/persistent_output_stream_buffer.h"
 
 #include <cstring>
+#include <utility>
 
 NBXPersistentOutputStreamBuffer::NBXPersistentOutputStreamBuffer() : settled_(staging_) {
   setWindow(staging_, staging_ + kStagingSize);
@@ -15,6 +16,11 @@ void NBXPersistentOutputStreamBuffer::settle() const {
 const NBXBuffer& NBXPersistentOutputStreamBuffer::getBuffer() const {
   settle();
   return buffer_;
+}
+
+NBXBuffer NBXPersistentOutputStreamBuffer::takeBuffer() {
+  settle();
+  return std::move(buffer_);
 }
 
 void NBXPersistentOutputStreamBuffer::write(const void* source, int count) {

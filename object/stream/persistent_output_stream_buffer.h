@@ -4,6 +4,7 @@
 //   out.setVersion(serverVersion);
 //   out.writeObject(action);
 //   NBXBuffer payload = out.getBuffer();  // shares the bytes
+//   send(out.takeBuffer());                // or hands them over
 //
 // Items are staged in a window inside the stream and move to the buffer
 // when the window is full or the buffer is asked for, so a payload of up to
@@ -27,6 +28,9 @@ public:
 
   // Every byte written so far.
   const NBXBuffer& getBuffer() const;
+  // The same, handed over without a copy (the way to send a finished
+  // payload); the stream goes on with an empty buffer and its object numbers.
+  NBXBuffer takeBuffer();
 
 private:
   // Moves the staged bytes not yet in the buffer there.

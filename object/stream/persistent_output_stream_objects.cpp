@@ -12,13 +12,21 @@ void NBXPersistentOutputStream::writeObject(const NBXPersistent* object) {
   // A known object with number 0 is still being written: it refers to itself.
   if (known && *known == 0) throw NBXPersistentWriteException();
   const uint32_t reference = !object ? kNullReference : known ? *known : kNewObject;
-  writeNumber(kObject, reference, 4);
+  writeFixed<4>(kObject, reference);
   if (reference != kNewObject) return;
 
-  writeClassName(object->getClass()->getName());
-  numbers_.insert(object, 0);
+  const NBXClass* type = object->getClass();
+  if (const NBXString* name = type->getStoredName()) {
+    writeClassName(*name);
+  } else {
+    writeClassName(type->getName());
+  }
+  uint32_t* number = numbers_.insert(object, 0);
+  const size_t capacity = numbers_.getCapacity();
   object->write(*this);
-  *numbers_.find(object) = nextNumber_++;
+  // The body's own objects may have made the slots move.
+  if (numbers_.getCapacity() != capacity) number = numbers_.find(object);
+  *number = nextNumber_++;
 }
 
 NBXPersistentOutputStream& operator<<(NBXPersistentOutputStream& out,

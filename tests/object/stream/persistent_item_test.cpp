@@ -5,10 +5,12 @@
 #include "base/wstring.h"
 #include "object/stream/persistent_exception.h"
 
+#include "tests/object/stream/stream_test_objects.h"
 #include "tests/support/stream_bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -141,6 +143,99 @@ TEST(PersistentItemTest, Binary) {
   // Nothing holds a pointer into what was read: copies share its bytes.
   const NBXBuffer copy = buffer;
   EXPECT_EQ(copy.getData(), buffer.getData());
+}
+
+TEST(PersistentItemTest, TakingTheBufferHandsOverWhatWasWritten) {
+  const TestLeaf leaf(1, "x");
+  NBXPersistentOutputStreamBuffer out;
+  out << 1;
+  out.writeObject(&leaf);
+  const Bytes first = bytesOf(out.getBuffer());
+  EXPECT_EQ(bytesOf(out.takeBuffer()), first);
+  EXPECT_TRUE(out.getBuffer().isEmpty());
+  // The stream goes on, and still knows the objects it wrote.
+  out.writeObject(&leaf);
+  EXPECT_EQ(bytesOf(out.takeBuffer()), (Bytes{0xDA, 0x0C, 0, 0, 0, 1}));
+}
+
+// Streams that offer no window: every byte goes through write and read.
+class WindowlessOutput : public NBXPersistentOutputStream {
+public:
+  void write(const void* source, int count) override {
+    const auto* bytes = static_cast<const uint8_t*>(source);
+    if (count > 0) written.insert(written.end(), bytes, bytes + count);
+  }
+  Bytes written;
+};
+
+class WindowlessInput : public NBXPersistentInputStream {
+public:
+  explicit WindowlessInput(const Bytes& bytes) : bytes_(bytes) {}
+  void read(void* destination, int count) override {
+    if (count > getRemaining() || -int64_t(count) > int64_t(position_))
+      fail("Incorrect data length");
+    if (count > 0) std::memcpy(destination, bytes_.data() + position_, size_t(count));
+    position_ += count;
+  }
+  int64_t getRemaining() const override { return int64_t(bytes_.size() - position_); }
+
+private:
+  Bytes bytes_;
+  size_t position_ = 0;
+};
+
+void writeEveryKind(NBXPersistentOutputStream& out, const TestBox& box) {
+  out << -5 << true << 2.5f << 7u << 'c';
+  out.writeInt64(-(int64_t(1) << 40));
+  out.writeDouble(0.125);
+  out << NBXString("plain") << NBXString(std::string(700, 'p').c_str())
+      << NBXWString(L"wide \x20AC");
+  out.writeBinary("bytes", 5);
+  out << NBXBuffer(std::string(3000, 'b').c_str());
+  out.writeObject(&box);
+  out.writeObject(box.children[0]);
+}
+
+TEST(PersistentItemTest, StreamsWithoutAWindowMoveTheSameBytes) {
+  TestBox box;
+  box.children.push_back(new TestLeaf(3, "three"));
+  box.children.push_back(nullptr);
+  WindowlessOutput plain;
+  writeEveryKind(plain, box);
+  const Bytes bytes = written([&](auto& out) { writeEveryKind(out, box); });
+  EXPECT_EQ(plain.written, bytes);
+
+  const int live = TestCounted::live;
+  WindowlessInput in(bytes);
+  int number;
+  bool flag;
+  float real;
+  unsigned int count;
+  in >> number >> flag >> real >> count;
+  EXPECT_EQ(number, -5);
+  EXPECT_TRUE(flag);
+  EXPECT_EQ(real, 2.5f);
+  EXPECT_EQ(count, 7u);
+  EXPECT_EQ(in.readInt8(), 'c');
+  EXPECT_EQ(in.readInt64(), -(int64_t(1) << 40));
+  EXPECT_EQ(in.readDouble(), 0.125);
+  EXPECT_TRUE(in.readString() == "plain");
+  EXPECT_EQ(in.readString().length(), 700);
+  EXPECT_EQ(in.readWString().compare(NBXWString(L"wide \x20AC")), 0);
+  char five[5];
+  in.readBinaryExact(five, 5);
+  NBXBuffer buffer;
+  in >> buffer;
+  EXPECT_EQ(buffer.getSize(), 3000u);
+  {
+    std::unique_ptr<NBXPersistent> readBox(in.readObject());
+    std::unique_ptr<NBXPersistent> child(in.readObject());
+    ASSERT_TRUE(dynamic_cast<TestBox*>(readBox.get()));
+    EXPECT_EQ(static_cast<TestBox*>(readBox.get())->children.size(), 2u);
+    EXPECT_EQ(static_cast<TestLeaf*>(child.get())->value, 3);
+  }
+  EXPECT_EQ(in.getRemaining(), 0);
+  EXPECT_EQ(TestCounted::live, live);
 }
 
 TEST(PersistentItemTest, ReadFailures) {
