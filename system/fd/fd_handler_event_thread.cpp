@@ -1,0 +1,64 @@
+#include "system/fd/fd_handler_event_thread.h"
+
+#include "base/exception.h"
+#include "system/fd/fd_request.h"
+#include "system/log/report.h"
+
+#include <ostream>
+
+NBXFDHandlerEventThread::NBXFDHandlerEventThread() = default;
+
+NBXFDHandlerEventThread::~NBXFDHandlerEventThread() {
+  thread_.stopAndWait();
+  releaseRequests();
+}
+
+void NBXFDHandlerEventThread::addRequest(NBXFDRequest* request) {
+  NBXCriticalSectionLock hold(&lock_);
+  NBXFDHandlerEvent::addRequest(request);
+}
+
+void NBXFDHandlerEventThread::removeRequest(NBXFDRequest* request) {
+  NBXCriticalSectionLock hold(&lock_);
+  NBXFDHandlerEvent::removeRequest(request);
+}
+
+void NBXFDHandlerEventThread::changeRequest(NBXFDRequest* request) {
+  NBXCriticalSectionLock hold(&lock_);
+  NBXFDHandlerEvent::changeRequest(request);
+}
+
+void NBXFDHandlerEventThread::makeDefault() {
+  if (!thread_.isRunning()) thread_.start();
+  NBXFDHandlerEvent::makeDefault();
+}
+
+// A stop leaves the wait by exception, which the thread's entry swallows.
+void NBXFDHandlerEventThread::DispatchThread::run() {
+  NBXRunTimeException::installTranslator();
+  setThreadName("FD-EventThread");
+  setExitByException(true);
+  while (waitForSingleObject(handler_->getEvent(), INFINITE) == WAIT_OBJECT_0) {
+    handler_->dispatchSockets();
+    checkStop();
+  }
+  const DWORD error = GetLastError();
+  NBXReportError("libNBX") << "NBXFDHandlerEventThread::WaitForMultipleObjects, e=" << error
+                           << std::endl;
+}
+
+// After a notification the walk starts again from the first request: the
+// list may have changed while the lock was released.
+void NBXFDHandlerEventThread::dispatchSockets() {
+  NBXCriticalSectionLock hold(&lock_);
+  size_t next = 0;
+  while (next < requests_.size()) {
+    NBXFDRequest* request = requests_[next++];
+    const uint32_t events = processEvent(request);
+    if (!events) continue;
+    hold.release();
+    request->callNotify(events);
+    hold.reset(&lock_);
+    next = 0;
+  }
+}
