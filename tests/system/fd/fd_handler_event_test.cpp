@@ -2,10 +2,10 @@
 #include "system/fd/fd_randevous.h"
 #include "system/time/tick_count.h"
 
+#include "tests/support/fd_test.h"
 #include "tests/support/kept_after_delete.h"
 #include "tests/support/loopback.h"
 #include "tests/support/memory_log.h"
-#include "tests/support/watchdog.h"
 #include "tests/system/fd/recording_request.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +19,7 @@ constexpr uint32_t READ = NBXFDEvent::READ;
 constexpr uint32_t WRITE = NBXFDEvent::WRITE;
 constexpr uint32_t CLOSE = NBXFDEvent::CLOSE;
 
-class FDHandlerEventTest : public ::testing::Test {
-protected:
-  void TearDown() override { NBXFDHandler::releaseThreadRegistry(); }
-
-  Watchdog watchdog_;
-};
+class FDHandlerEventTest : public FDTest {};
 
 // Pumps the handler in short loops until the request was told of the event.
 bool pumpUntil(NBXFDHandlerEvent& handler, const RecordingRequest& request, uint32_t event) {

@@ -1,9 +1,9 @@
 #include "system/fd/fd_handler_event_thread.h"
 
+#include "tests/support/fd_test.h"
 #include "tests/support/loopback.h"
 #include "tests/support/memory_log.h"
 #include "tests/support/scoped_environment.h"
-#include "tests/support/watchdog.h"
 #include "tests/system/fd/recording_request.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +22,13 @@ __attribute__((noinline)) int readAddress(uintptr_t address) {
   return *reinterpret_cast<volatile int*>(at);
 }
 
-class FDHandlerEventThreadTest : public ::testing::Test {
+class FDHandlerEventThreadTest : public FDTest {
 protected:
   FDHandlerEventThreadTest() : done_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
-  ~FDHandlerEventThreadTest() override {
-    CloseHandle(done_);
-    NBXFDHandler::releaseThreadRegistry();
-  }
+  ~FDHandlerEventThreadTest() override { CloseHandle(done_); }
 
   bool doneWithin(DWORD ms) { return WaitForSingleObject(done_, ms) == WAIT_OBJECT_0; }
 
-  Watchdog watchdog_;
   HANDLE done_;
   loopback::Pair pair_;
 };

@@ -3,10 +3,10 @@
 #include "system/fd/fd_randevous.h"
 #include "system/fd/fd_request_callback.h"
 
+#include "tests/support/fd_test.h"
 #include "tests/support/kept_after_delete.h"
 #include "tests/support/loopback.h"
 #include "tests/support/memory_log.h"
-#include "tests/support/watchdog.h"
 #include "tests/system/fd/recording_request.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +21,7 @@ constexpr uint32_t READ = NBXFDEvent::READ;
 constexpr uint32_t CLOSE = NBXFDEvent::CLOSE;
 constexpr UINT kSocketMessage = NBXFDHandlerWindow::kSocketMessage;
 
-class FDHandlerWindowTest : public ::testing::Test {
-protected:
-  void TearDown() override { NBXFDHandler::releaseThreadRegistry(); }
-
-  Watchdog watchdog_;
-};
+class FDHandlerWindowTest : public FDTest {};
 
 using Events = std::vector<uint32_t>;
 using Reports = std::vector<std::string>;

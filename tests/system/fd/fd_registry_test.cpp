@@ -4,8 +4,8 @@
 #include "system/fd/fd_request_callback.h"
 #include "system/sync/thread.h"
 
+#include "tests/support/fd_test.h"
 #include "tests/support/memory_log.h"
-#include "tests/support/watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +30,8 @@ struct DirectRequest : NBXFDRequest {
   NBXFDAsyncRegistry* registry;
 };
 
-// Every test starts and ends with a thread without registry.
-class FDRegistryTest : public ::testing::Test {
+class FDRegistryTest : public FDTest {
 protected:
-  void SetUp() override { NBXFDHandler::releaseThreadRegistry(); }
-  void TearDown() override { NBXFDHandler::releaseThreadRegistry(); }
-
   static NBXFDRandevous& registry() { return *NBXFDHandler::threadRegistry(); }
 };
 
@@ -129,7 +125,6 @@ protected:
 };
 
 TEST_F(FDRegistryTest, ThreadEndReleasesItsRegistry) {
-  Watchdog watchdog;
   RequestThread thread;
   thread.start();
   thread.waitForExit();

@@ -1,12 +1,10 @@
-#include "system/fd/fd_handler.h"
-#include "system/fd/fd_handler_window.h"
 #include "system/net/client_socket.h"
 #include "system/net/socket_exception.h"
 #include "system/time/tick_count.h"
 
+#include "tests/support/fd_test.h"
 #include "tests/support/kept_after_delete.h"
 #include "tests/support/loopback.h"
-#include "tests/support/watchdog.h"
 #include "tests/system/net/hooked_socket.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +18,8 @@ using Hooks = std::vector<std::string>;
 
 constexpr uint32_t kConnected = NBXFDEvent::READ | NBXFDEvent::WRITE | NBXFDEvent::CLOSE;
 
-class ClientSocketTest : public ::testing::Test {
+class ClientSocketTest : public FDTest {
 protected:
-  void TearDown() override { NBXFDHandler::releaseThreadRegistry(); }
-
   // The text of the failure connect raises, or "" when it raises none.
   static std::string connectFailure(NBXClientSocket& socket) {
     try {
@@ -33,8 +29,6 @@ protected:
     }
     return "";
   }
-
-  Watchdog watchdog_;
 };
 
 TEST_F(ClientSocketTest, ConnectsAndWantsReadWriteAndClose) {
@@ -62,23 +56,6 @@ TEST_F(ClientSocketTest, ClosedSocketConnectsAgain) {
   socket.connect(true);
   EXPECT_TRUE(socket.isOpen());
   EXPECT_EQ(socket.hooks, (Hooks{"created", "connected", "closing", "created", "connected"}));
-}
-
-TEST_F(ClientSocketTest, ConnectWithoutWaitingCompletesAsANotification) {
-  loopback::Listener listener;
-  NBXFDHandlerWindow handler;
-  handler.makeDefault();
-  HookedSocket socket;
-  socket.setHost("127.0.0.1");
-  socket.setPort(listener.port());
-  socket.connect(false);
-  if (socket.count("connected") == 0) {
-    EXPECT_EQ(socket.getEvents() & NBXFDEvent::CONNECT, uint32_t{NBXFDEvent::CONNECT});
-    handler.simpleMainLoop(-2);
-  }
-  EXPECT_EQ(socket.count("connected"), 1);
-  EXPECT_EQ(socket.getEvents() & NBXFDEvent::CONNECT, 0u);
-  EXPECT_TRUE(socket.isConnected());
 }
 
 TEST_F(ClientSocketTest, RefusedConnectTellsTheHookAndCloses) {

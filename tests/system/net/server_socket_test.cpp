@@ -1,11 +1,10 @@
-#include "system/fd/fd_handler.h"
 #include "system/fd/fd_handler_event.h"
 #include "system/net/server_socket.h"
 #include "system/net/socket_exception.h"
 
+#include "tests/support/fd_test.h"
 #include "tests/support/loopback.h"
 #include "tests/support/memory_log.h"
-#include "tests/support/watchdog.h"
 #include "tests/system/net/hooked_socket.h"
 
 #include <gtest/gtest.h>
@@ -45,12 +44,7 @@ SOCKET connectTo(const NBXServerSocket& server) {
   return client;
 }
 
-class ServerSocketTest : public ::testing::Test {
-protected:
-  void TearDown() override { NBXFDHandler::releaseThreadRegistry(); }
-
-  Watchdog watchdog_;
-};
+class ServerSocketTest : public FDTest {};
 
 TEST_F(ServerSocketTest, AcceptedClientKnowsItsPeer) {
   const struct {

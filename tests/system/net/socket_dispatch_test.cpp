@@ -3,9 +3,9 @@
 #include "system/fd/fd_handler_window.h"
 #include "system/net/client_socket.h"
 
+#include "tests/support/fd_test.h"
 #include "tests/support/kept_after_delete.h"
 #include "tests/support/loopback.h"
-#include "tests/support/watchdog.h"
 #include "tests/system/net/hooked_socket.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
 }
 
 // A connected socket on the thread's default handler, of either kind.
-class SocketDispatchTest : public ::testing::TestWithParam<Kind> {
+class SocketDispatchTest : public FDTestOf<::testing::TestWithParam<Kind>> {
 protected:
   void SetUp() override {
     if (GetParam() == Kind::WINDOW)
@@ -40,7 +40,6 @@ protected:
   void TearDown() override {
     for (SOCKET peer : peers_) closesocket(peer);
     handler_.reset();
-    NBXFDHandler::releaseThreadRegistry();
   }
 
   void connect(NBXClientSocket& socket) {
@@ -61,7 +60,6 @@ protected:
     return done();
   }
 
-  Watchdog watchdog_;
   loopback::Listener listener_;
   std::unique_ptr<NBXFDHandler> handler_;
   HookedSocket socket_;
@@ -112,11 +110,12 @@ TEST_P(SocketDispatchTest, SocketDestroyedInsideOnReadableIsNotTouchedAgain) {
 INSTANTIATE_TEST_SUITE_P(Handlers, SocketDispatchTest, ::testing::Values(Kind::WINDOW, Kind::EVENT),
                          kindName);
 
+class SocketHandleReuseTest : public FDTest {};
+
 // Socket handle values are reused at once after a close. The peer's close of
 // the first connection is still queued as a message when the socket closes
 // and connects again with the same handle value.
-TEST(SocketHandleReuseTest, StaleCloseNeverClosesTheNextConnection) {
-  Watchdog watchdog;
+TEST_F(SocketHandleReuseTest, StaleCloseNeverClosesTheNextConnection) {
   loopback::Listener listener;
   NBXFDHandlerWindow handler;
   handler.makeDefault();
@@ -143,7 +142,6 @@ TEST(SocketHandleReuseTest, StaleCloseNeverClosesTheNextConnection) {
   EXPECT_TRUE(socket.isConnected());
   EXPECT_EQ(socket.count("disconnected closed"), 0);
   closesocket(peer);
-  NBXFDHandler::releaseThreadRegistry();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "system/fd/fd_handler.h"
 #include "system/fd/fd_handler_window.h"
 #include "system/net/client_socket.h"
 #include "system/net/socket_exception.h"
 
+#include "tests/support/fd_test.h"
 #include "tests/support/loopback.h"
 #include "tests/support/memory_log.h"
 #include "tests/support/watchdog.h"
@@ -25,7 +25,7 @@ std::string pattern(size_t length) {
 }
 
 // A socket connected to a plain loopback peer.
-class SocketIOTest : public ::testing::Test {
+class SocketIOTest : public FDTest {
 protected:
   void SetUp() override {
     socket_.setHost("127.0.0.1");
@@ -34,10 +34,7 @@ protected:
     peer_ = listener_.accept();
     socket_.hooks.clear();
   }
-  void TearDown() override {
-    closePeer();
-    NBXFDHandler::releaseThreadRegistry();
-  }
+  void TearDown() override { closePeer(); }
 
   void send(const std::string& bytes) {
     ::send(peer_, bytes.data(), static_cast<int>(bytes.size()), 0);
@@ -56,7 +53,6 @@ protected:
     return unread >= bytes;
   }
 
-  Watchdog watchdog_;
   loopback::Listener listener_;
   HookedSocket socket_;
   SOCKET peer_ = INVALID_SOCKET;
