@@ -79,6 +79,9 @@ public:
   HRESULT finalConstruct() { return S_OK; }
   // Runs when the last reference goes, before the destructor.
   void finalRelease() {}
+  // Interfaces the list does not name, answered by an aggregated object (the
+  // free-threaded marshaler); by default none.
+  HRESULT queryAggregated(REFIID, void**) { return E_NOINTERFACE; }
 
 protected:
   ComObjectRoot() = default;
@@ -101,13 +104,14 @@ private:
   LONG refs_ = 0;
 };
 
-// QueryInterface over T's interface list: adds a reference to what it gives.
+// QueryInterface over T's interface list, then T's aggregated objects: adds
+// a reference to what it gives.
 template <class T>
 HRESULT comQueryInterface(T* object, REFIID iid, void** out) {
   if (!out) return E_POINTER;
   IUnknown* found = T::Interfaces::find(object, iid);
   *out = found;
-  if (!found) return E_NOINTERFACE;
+  if (!found) return object->queryAggregated(iid, out);
   found->AddRef();
   return S_OK;
 }
