@@ -22,6 +22,7 @@ try {
 } catch (e) {
   expect(e.number, -2147467259, "empty attribute name fails");  // E_FAIL
   expect(e.description, "Illegal Argument Exception, Empty attr name", "empty attribute name text");
+  expect(e.message, "Illegal Argument Exception, Empty attr name", "empty attribute name message");
 }
 try {
   cl.animate(cl, "a");  // a command list is no animation
