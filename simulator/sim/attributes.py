@@ -130,26 +130,26 @@ def _read_matrix(reader):
 
 # -- encoding ---------------------------------------------------------------
 
-def write_attribute(writer, spec):
+def write_attribute(writer, fields):
     """Writes a whole object item (or a null reference for None)."""
-    if spec is None:
+    if fields is None:
         writer.null_object()
         return
-    name = spec["class"]
+    name = fields["class"]
     if not is_attribute_class(name):
         raise ValueError("not an attribute class: %s" % name)
     writer.new_object(name).marker()
-    value = spec.get("value")
+    value = fields.get("value")
     if name in _SINGLE:
-        _write_single(writer, name, spec.get("defined", True), value)
+        _write_single(writer, name, fields.get("defined", True), value)
     elif name in _VECTORS:
         code, count = _VECTORS[name]
         values = _channel_list(value, count)
-        writer.uint32(spec.get("mask", full_mask(count)))
+        writer.uint32(fields.get("mask", full_mask(count)))
         for channel in values:
             writer.fixed(code, channel)
     elif name == VECNF:
-        writer.uint32(spec.get("mask", full_mask(len(value))))
+        writer.uint32(fields.get("mask", full_mask(len(value))))
         writer.uint32(len(value))
         for channel in value:
             writer.float32(channel)
@@ -159,8 +159,8 @@ def write_attribute(writer, spec):
         for word in _channel_list(words, MATRIX_WORDS):
             writer.int32(word)
     else:
-        writer.boolean(spec.get("defined", True))
-        writer.string(spec["enum"])
+        writer.boolean(fields.get("defined", True))
+        writer.string(fields["enum"])
         writer.int32(value)
 
 

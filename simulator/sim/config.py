@@ -82,8 +82,8 @@ class Fault:
 
 
 class Push:
-    def __init__(self, spec):
-        self.when = spec.get("when", "")
+    def __init__(self, fields):
+        self.when = fields.get("when", "")
         if self.when not in ("accept", "handshake") and not self.when.startswith(TRIGGER_PREFIXES):
             raise ConfigError("push trigger %r is none of accept, handshake, before-reply:N, "
                               "after:N, time:S" % self.when)
@@ -92,15 +92,15 @@ class Push:
                 float(self.when.split(":", 1)[1])
             except ValueError:
                 raise ConfigError("push trigger %r needs a number" % self.when) from None
-        self.packet = spec.get("packet")
+        self.packet = fields.get("packet")
         if not isinstance(self.packet, dict) or "type" not in self.packet:
             raise ConfigError("a push needs a packet with a type")
         try:
-            payloads.build_server(self.packet)  # refuse a bad spec now, not mid-run
+            payloads.build_server(self.packet)  # refuse a bad packet now, not mid-run
         except (ValueError, KeyError, TypeError) as failure:
             raise ConfigError("push packet %r: %s" % (self.packet, failure)) from None
-        self.repeat = bool(spec.get("repeat", False))
-        self.delay = float(spec.get("delay", 0.0))
+        self.repeat = bool(fields.get("repeat", False))
+        self.delay = float(fields.get("delay", 0.0))
 
 
 class Config:
@@ -236,7 +236,7 @@ def apply_script(config, script):
             setattr(config, key, script[key])
     if "zone_push" in script:
         config.zone_push = _zone_push(script["zone_push"])
-    config.pushes += [Push(spec) for spec in script.get("pushes", [])]
+    config.pushes += [Push(fields) for fields in script.get("pushes", [])]
     for text in script.get("faults", []):
         config.add_fault(text)
 

@@ -1,7 +1,7 @@
 """What each packet type carries, in both directions.
 
 Client packets are decoded into a readable dict with the canonical-encoding
-checks found on the way; server packets are built from a spec dict (the form
+checks found on the way; server packets are built from a dict of fields (the form
 that scripts and pushes use) and can be decoded back for the record:
 
     decode_client(0, payload, version=2295007)   # -> Decoded
@@ -86,38 +86,38 @@ def text_payload(text, code=items.STRING, pad_to_length=None):
     return items.ItemWriter().string(text, code).getvalue()
 
 
-def errlog_payload(spec):
+def errlog_payload(fields):
     writer = items.ItemWriter()
-    writer.int32(spec.get("level", ERRLOG_ERROR))
-    writer.string(spec.get("area", ""))
-    for part in spec.get("timestamp", [1, 1, 2024, 12, 0, 0, 0]):
+    writer.int32(fields.get("level", ERRLOG_ERROR))
+    writer.string(fields.get("area", ""))
+    for part in fields.get("timestamp", [1, 1, 2024, 12, 0, 0, 0]):
         writer.int32(part)
-    writer.string(spec.get("file", ""))
-    writer.int32(spec.get("line", 0))
-    writer.string(spec.get("message", ""))
+    writer.string(fields.get("file", ""))
+    writer.int32(fields.get("line", 0))
+    writer.string(fields.get("message", ""))
     return writer.getvalue()
 
 
-def build_server(spec):
-    """(type, payload) of a server packet spec; "hex" gives raw bytes."""
-    packet_type = spec["type"]
-    if "hex" in spec:
-        return packet_type, bytes.fromhex(spec["hex"])
+def build_server(fields):
+    """(type, payload) of a server packet fields; "hex" gives raw bytes."""
+    packet_type = fields["type"]
+    if "hex" in fields:
+        return packet_type, bytes.fromhex(fields["hex"])
     if packet_type == frames.VERSION_REPLY:
-        return packet_type, struct.pack(">5I", *[w & 0xFFFFFFFF for w in spec["words"]])
+        return packet_type, struct.pack(">5I", *[w & 0xFFFFFFFF for w in fields["words"]])
     if packet_type == frames.ZONE_STATE:
         writer = items.ItemWriter()
-        zones.write_zones(writer, spec.get("zones", {}))
+        zones.write_zones(writer, fields.get("zones", {}))
         return packet_type, writer.getvalue()
     if packet_type == frames.ERRLOG_EVENT:
-        return packet_type, errlog_payload(spec)
+        return packet_type, errlog_payload(fields)
     if packet_type == frames.COMMAND_CALLBACK:
-        return packet_type, items.ItemWriter().int32(spec["id"]).getvalue()
+        return packet_type, items.ItemWriter().int32(fields["id"]).getvalue()
     if packet_type in (frames.PICK_RESULT, frames.SERVER_MESSAGE):
-        return packet_type, text_payload(spec.get("text", ""), spec.get("code", items.STRING),
-                                         spec.get("pad_to_length"))
+        return packet_type, text_payload(fields.get("text", ""), fields.get("code", items.STRING),
+                                         fields.get("pad_to_length"))
     if packet_type == frames.ROA_REPLY:
-        return packet_type, roa.write_reply(spec.get("kind", "VOID"), spec.get("values", []))
+        return packet_type, roa.write_reply(fields.get("kind", "VOID"), fields.get("values", []))
     raise ValueError("packet type %d needs a \"hex\" payload" % packet_type)
 
 

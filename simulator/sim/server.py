@@ -152,8 +152,8 @@ class Session(threading.Thread):
             with self.lock:
                 if not self.outbox:
                     return
-                spec, note = self.outbox.popleft()
-            self.send_spec(spec, note)
+                fields, note = self.outbox.popleft()
+            self.send_spec(fields, note)
 
     def notify_zones(self, entries):
         with self.lock:
@@ -176,8 +176,8 @@ class Session(threading.Thread):
 
     # -- sending -----------------------------------------------------------
 
-    def send_spec(self, spec, note):
-        packet_type, payload = payloads.build_server(spec)
+    def send_spec(self, fields, note):
+        packet_type, payload = payloads.build_server(fields)
         self.send(packet_type, payload, note)
 
     def send(self, packet_type, payload, note="reply"):

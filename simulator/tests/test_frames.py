@@ -108,9 +108,9 @@ class ServerPayloadTest(unittest.TestCase):
             ({"type": 10, "kind": "VOID"}, i32(0) + u32(0)),
             ({"type": 18, "hex": "0102"}, h("0102")),
         ]
-        for spec, payload in cases:
-            with self.subTest(spec=spec):
-                self.assertEqual(payloads.build_server(spec), (spec["type"], payload))
+        for fields, payload in cases:
+            with self.subTest(fields=fields):
+                self.assertEqual(payloads.build_server(fields), (fields["type"], payload))
 
     def test_text_padded_to_the_frame_limit(self):
         _, payload = payloads.build_server({"type": 16, "text": "ab", "pad_to_length": 10_000_000})

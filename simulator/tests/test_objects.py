@@ -93,21 +93,21 @@ class AttributeTest(unittest.TestCase):
         self.assertEqual(error, "Incorrect data length")
 
     def test_writer_round_trips_through_the_reader(self):
-        specs = [
+        field_sets = [
             {"class": "NBXAttributeInt32", "value": 7},
             {"class": "NBXAttributeWString", "value": "x"},
             {"class": "NBXAttributeColor", "value": [0.5, 0.25, 1.0, 1.0]},
             {"class": "NBXAttributeBoolMatrix16", "value": "I"},
             {"class": "NBXAttributeBuffer", "value": "00ff"},
         ]
-        for spec in specs:
-            with self.subTest(name=spec["class"]):
+        for fields in field_sets:
+            with self.subTest(name=fields["class"]):
                 writer = items.ItemWriter()
-                attributes.write_attribute(writer, spec)
+                attributes.write_attribute(writer, fields)
                 decoded, checks, error = read_one(writer.getvalue(), "attribute")
                 self.assertIsNone(error)
                 self.assertEqual(checks, [])
-                expected = [1 << k for k in range(16)] if spec["value"] == "I" else spec["value"]
+                expected = [1 << k for k in range(16)] if fields["value"] == "I" else fields["value"]
                 self.assertEqual(decoded["value"], expected)
 
 
