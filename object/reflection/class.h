@@ -92,7 +92,8 @@ public:
 
   // --- The registry ---
   // Enters the descriptor, which must be complete, under its name unless the
-  // name is taken: the first registration of a name wins.
+  // name is taken: the first registration of a name wins. Registering the
+  // registered descriptor again takes in what was added to it since.
   static void registerClass(NBXClass* type);
   // The descriptor registered under exactly this name, or null; for the
   // empty name the global class "NBXGlobalClassEx", which is never

@@ -35,7 +35,14 @@ public:
     NBXClassCreation creation = creationOf(type);
     const char* name = creation.name.c_str();
     const auto length = static_cast<uint32_t>(creation.name.length());
-    if (find(name, length)) return;
+    if (const NBXClassCreation* known = find(name, length)) {
+      // The same descriptor once more: the bindings add constructors and
+      // methods to descriptors that the client layers only name, in either
+      // order of the two registrars, so what creating takes is worked out
+      // anew.
+      if (known->type == type) refresh(known, std::move(creation));
+      return;
+    }
     if (2 * (classes_.size() + 1) > slots_.size()) grow();
     classes_.emplace_back(new NBXClassCreation(std::move(creation)));
     place(classes_.back().get());
@@ -57,6 +64,12 @@ public:
   const std::vector<std::unique_ptr<NBXClassCreation>>& classes() const { return classes_; }
 
 private:
+  void refresh(const NBXClassCreation* known, NBXClassCreation creation) {
+    for (const auto& entry : classes_) {
+      if (entry.get() == known) *entry = std::move(creation);
+    }
+  }
+
   static NBXClassCreation makeGlobal() {
     auto* global = new NBXClassEx;  // lives as long as the process
     global->setName("NBXGlobalClassEx");
