@@ -50,7 +50,10 @@ void QVClientPacket::setSilentErrors(bool silent) {
 }
 
 void QVClientPacket::connect() {
-  if (!isOpen()) openStream();
+  if (isOpen()) return;
+  // A connection the server ended before anybody noticed ends now.
+  if (open_) onDisconnected();
+  openStream();
 }
 
 void QVClientPacket::close() {
@@ -76,9 +79,11 @@ void QVClientPacket::resetConnectionState() {
 
 void QVClientPacket::onConnected() {
   open_ = true;
-  endUntold_ = true;
   requestServerVersion();
   authenticate();
+  // Only a connection that its caller got can end: a failed connect is
+  // told by its exception alone.
+  endUntold_ = true;
   debugLine("server version ", getServerVersion());
   resendProjects();
   reapplyErrLogListeners();

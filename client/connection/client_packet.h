@@ -21,7 +21,8 @@
 //
 // Disconnect listeners run once per connection that ends other than by
 // close(): whichever path notices the end first (the socket's disconnect
-// hook, a failed unsolicited read) calls them, the others do not.
+// hook, a failed unsolicited read) calls them, the others do not. A connect
+// that fails calls none: its exception tells.
 //
 // The password is used by the login only: never traced, never logged.
 //
@@ -144,7 +145,8 @@ private:
 
   bool silentErrors_ = false;
   bool open_ = false;
-  // Set when a connection opens, cleared when its end is told or it is closed.
+  // Set once the version exchange and login succeeded, cleared when the
+  // connection's end is told or it is closed.
   bool endUntold_ = false;
   NBXString password_;
   NBXCriticalSection projectLock_;

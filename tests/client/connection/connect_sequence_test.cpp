@@ -125,8 +125,8 @@ TEST(ConnectSequence, ServerClosingInsteadOfTheVersionReplyFailsTheConnect) {
             "Can't get server version, Communication error, the server closed the connection");
   EXPECT_FALSE(client.isOpen());
   EXPECT_EQ(client.getServerVersionCode(), 100);
-  // The disconnect hook told the end once; no connect listener ran.
-  EXPECT_EQ(journal.events, (Events{"disconnect 0"}));
+  // The exception tells the failure: neither connect nor disconnect listeners.
+  EXPECT_TRUE(journal.events.empty());
   EXPECT_EQ(log.reports(), (Events{"WARNING |Can't get server version, Communication error, "
                                    "the server closed the connection"}));
 }

@@ -85,7 +85,8 @@ TEST(Login, ServerClosingDuringTheLoginFailsTheConnect) {
   EXPECT_EQ(failureOf([&] { login.client.connect(); }),
             "Communication error, the server closed the connection");
   EXPECT_FALSE(login.client.isOpen());
-  EXPECT_EQ(login.journal.events, (Events{"disconnect 0"}));
+  // The exception tells the failure: neither connect nor disconnect listeners.
+  EXPECT_TRUE(login.journal.events.empty());
 }
 
 TEST(Login, FailedWriteInSilentModeIsNoEmptyChallenge) {
