@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -50,20 +51,28 @@ NBXString reservedString(int64_t count) {
   return text;
 }
 
-void encodeUtf8(const NBXWString& text, NBXString& out) {
+// Sized exactly first, so the text is allocated once.
+NBXString encodeUtf8(const NBXWString& text) {
+  const wchar_t* units = text.c_str();
+  uint64_t size = 0;
+  for (int32_t i = 0; i < text.length(); ++i) size += units[i] < 0x80 ? 1 : units[i] < 0x800 ? 2 : 3;
+  if (size > NBXTextStorage<char, 20>::kMaxLength) throw std::bad_alloc();
+  NBXString out;
+  char* bytes = out.resize(static_cast<uint32_t>(size), false);
   for (int32_t i = 0; i < text.length(); ++i) {
-    wchar_t unit = text.charAt(i);
+    const wchar_t unit = units[i];
     if (unit < 0x80) {
-      out.append(static_cast<char>(unit));
+      *bytes++ = static_cast<char>(unit);
     } else if (unit < 0x800) {
-      out.append(static_cast<char>(0xC0 | (unit >> 6)));
-      out.append(static_cast<char>(0x80 | (unit & 0x3F)));
+      *bytes++ = static_cast<char>(0xC0 | (unit >> 6));
+      *bytes++ = static_cast<char>(0x80 | (unit & 0x3F));
     } else {
-      out.append(static_cast<char>(0xE0 | (unit >> 12)));
-      out.append(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
-      out.append(static_cast<char>(0x80 | (unit & 0x3F)));
+      *bytes++ = static_cast<char>(0xE0 | (unit >> 12));
+      *bytes++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      *bytes++ = static_cast<char>(0x80 | (unit & 0x3F));
     }
   }
+  return out;
 }
 
 // An unmappable unit is replaced by its decomposition, converted the same
@@ -214,10 +223,10 @@ uint32_t NBXCharset::resolvedId() {
 
 NBXString NBXCharset::toNarrow(const NBXWString& text) {
   uint32_t id = resolvedId();
-  NBXString out = reservedString(id == kUtf8 ? int64_t(text.length()) * 2 : text.length());
-  if (id == kUtf8) {
-    encodeUtf8(text, out);
-  } else if (const NBXCharsetTable* table = NBXCharsetTable::forId(id)) {
+  if (id == kUtf8) return encodeUtf8(text);
+  // About a byte a unit: decompositions grow it, dropped units shrink it.
+  NBXString out = reservedString(text.length());
+  if (const NBXCharsetTable* table = NBXCharsetTable::forId(id)) {
     encodeWithTable(*table, text, out);
   } else {
     encodeAscii(text, out);
