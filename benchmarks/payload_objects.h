@@ -15,29 +15,13 @@
 
 #include "base/string.h"
 #include "object/attribute/attribute.h"
-#include "object/reflection/class_ex.h"
 #include "object/reflection/class_registration.h"
-#include "object/reflection/constructor_ex.h"
 #include "object/root/persistent.h"
 #include "object/stream/persistent_input_stream.h"
 #include "object/stream/persistent_output_stream.h"
+#include "tests/object/stream/stream_test_objects.h"
 
 #include <vector>
-
-template <class T>
-NBXObject* newBenchObject(int, NBXObject**) {
-  return new T;
-}
-
-template <class T>
-NBXClass* defineBenchClass(const char* name) {
-  NBXClassEx* type = NBXClassEx::createNamed(name, NBXModifiers::kClass);
-  type->addSuperclass(NBXPersistent::staticClass());
-  auto* constructor = new NBXConstructorEx;
-  constructor->setFactory(&newBenchObject<T>);
-  type->addConstructor(constructor);
-  return type;
-}
 
 class BenchCommand : public NBXPersistent {
 public:
@@ -55,7 +39,7 @@ public:
   ~BenchCommand() override { delete value; }
 
   static NBXClass* staticClass() {
-    static NBXClass* const type = defineBenchClass<BenchCommand>(kWireName);
+    static NBXClass* const type = defineTestClass<BenchCommand>(kWireName);
     return type;
   }
   const NBXClass* getClass() const override { return staticClass(); }
@@ -93,7 +77,7 @@ public:
   }
 
   static NBXClass* staticClass() {
-    static NBXClass* const type = defineBenchClass<BenchAction>(kWireName);
+    static NBXClass* const type = defineTestClass<BenchAction>(kWireName);
     return type;
   }
   const NBXClass* getClass() const override { return staticClass(); }
