@@ -26,7 +26,7 @@ public:
     int64_t weight;
   };
 
-  static constexpr size_t kInline = 16;
+  static constexpr size_t kInline = 32;
 
   size_t size() const { return size_; }
   Entry& operator[](size_t index) {

@@ -16,7 +16,7 @@
 
 class NBXObjectNumberMap {
 public:
-  static constexpr size_t kInlineSlots = 32;
+  static constexpr size_t kInlineSlots = 64;
   static constexpr size_t kFirstCapacity = 8;
 
   NBXObjectNumberMap() = default;

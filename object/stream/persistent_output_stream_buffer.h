@@ -19,7 +19,7 @@
 
 class NBXPersistentOutputStreamBuffer : public NBXPersistentOutputStream {
 public:
-  static constexpr int kStagingSize = 1024;
+  static constexpr int kStagingSize = 4096;
 
   NBXPersistentOutputStreamBuffer();
 
