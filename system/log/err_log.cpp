@@ -200,9 +200,7 @@ Backend* NBXErrLog::takeFirstBackend() {
 void NBXErrLog::removeMemoryBackend() {
   NBXErrLogBackendMemory* memory = takeFirstBackend<NBXErrLogBackendMemory>();
   if (!memory) return;
-  for (const NBXErrLogEvent& event : memory->getEvents()) {
-    if (event.getLevel() > NBX_ERRLOG_DEBUG && checkRepeat(event)) deliver(event);
-  }
+  for (const NBXErrLogEvent& event : memory->getEvents()) report(event);
   delete memory;
 }
 
