@@ -16,6 +16,17 @@
 
 #include <new>
 
+// A new Object, or null when memory runs out: for the storage or for what
+// the class's constructors allocate, which a nothrow new would let escape.
+template <class Object, class... Arguments>
+Object* comConstruct(Arguments... arguments) {
+  try {
+    return new Object(arguments...);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 template <class T>
 class ComObject final : public T {
 public:
@@ -23,10 +34,11 @@ public:
   ~ComObject() { ComModule::instance().unlock(); }
 
   // A new object with one reference, held by result; on failure result is
-  // null and the object is gone.
+  // null and the object is gone. Out of memory, in T's constructor too, is
+  // E_OUTOFMEMORY; what else T's constructor throws passes on.
   static HRESULT create(ComPtr<ComObject>& result) {
     result = ComPtr<ComObject>();
-    auto* object = new (std::nothrow) ComObject;
+    ComObject* object = comConstruct<ComObject>();
     if (!object) return E_OUTOFMEMORY;
     object->AddRef();
     HRESULT status = object->finalConstruct();
@@ -78,7 +90,7 @@ public:
   // outer: the controlling unknown. result gets the inner IUnknown with one reference.
   static HRESULT create(IUnknown* outer, ComPtr<IUnknown>& result) {
     result = ComPtr<IUnknown>();
-    auto* object = new (std::nothrow) ComAggObject(outer);
+    ComAggObject* object = comConstruct<ComAggObject>(outer);
     if (!object) return E_OUTOFMEMORY;
     ComPtr<IUnknown> held(object);
     HRESULT status = object->contained_.finalConstruct();

@@ -14,6 +14,7 @@
 
 #include "qvvm6.h"
 
+#include <new>
 #include <string>
 
 // Sets the thread's error record to text and returns E_FAIL.
@@ -41,6 +42,7 @@ public:
   FakeAnimation()
       : ComConnectionPointContainer(DIID_IQVCmdEvents),
         ComProvideClassInfo(CLSID_Animation, DIID_IQVCmdEvents) {
+    if (outOfMemory) throw std::bad_alloc();  // as a member's allocation would
     ++live;
   }
   ~FakeAnimation() { --live; }
@@ -61,6 +63,7 @@ public:
 
   static inline int live = 0;
   static inline bool failConstruction = false;
+  static inline bool outOfMemory = false;
 };
 
 class FakeTitleManager : public ComObjectRoot<ComSingleThreaded>,

@@ -76,6 +76,27 @@ TEST_F(ClassFactoryTest, CreatesByClassIdAndRefusesOthers) {
   EXPECT_EQ(none, nullptr);
 }
 
+// A constructor that runs out of memory is a failed creation, not an
+// exception out of CreateInstance into the script host.
+TEST_F(ClassFactoryTest, OutOfMemoryInTheConstructorIsAFailedCreation) {
+  ComPtr<IClassFactory> factory;
+  ComModule::instance().getClassObject(CLSID_Animation, IID_IClassFactory,
+                                       reinterpret_cast<void**>(factory.put()));
+  OuterUnknown outer;
+  FakeAnimation::outOfMemory = true;
+  void* standalone = reinterpret_cast<void*>(1);
+  const HRESULT alone = factory->CreateInstance(nullptr, IID_IQVAnimation, &standalone);
+  const HRESULT aggregated =
+      factory->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&outer.inner));
+  FakeAnimation::outOfMemory = false;
+  EXPECT_EQ(alone, E_OUTOFMEMORY);
+  EXPECT_EQ(standalone, nullptr);
+  EXPECT_EQ(aggregated, E_OUTOFMEMORY);
+  EXPECT_EQ(outer.inner, nullptr);
+  EXPECT_EQ(FakeAnimation::live, 0);
+  EXPECT_EQ(ComModule::instance().canUnloadNow(), S_OK);
+}
+
 TEST_F(ClassFactoryTest, LockServerHoldsTheModule) {
   ComPtr<IClassFactory> factory;
   ComModule::instance().getClassObject(CLSID_Animation, IID_IClassFactory,
