@@ -109,6 +109,15 @@ public:
   // After what is queued so far.
   void closeConnection() { send(Bytes()); }
 
+  // The packet comes right before the version reply: during the connect's
+  // first reply wait.
+  void pushBeforeVersionReply(QVPacketType type, const Bytes& payload) {
+    on(QVPacketType::VERSION_REQUEST, [type, payload](ServerScript& s, const Received&) {
+      s.sendPacket(type, payload);
+      s.sendPacket(QVPacketType::VERSION_REPLY, s.version);
+    });
+  }
+
   // Transport side: one packet the client wrote.
   void receive(const Received& packet) {
     Handler handler;

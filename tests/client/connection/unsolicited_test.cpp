@@ -69,10 +69,7 @@ TEST(Unsolicited, OtherTypesAreReportedAndDropped) {
 
 TEST(Unsolicited, PacketsBeforeTheReplyAreDispatchedFirst) {
   ServerScript server;
-  server.on(QVPacketType::VERSION_REQUEST, [](ServerScript& s, const Received&) {
-    s.sendPacket(QVPacketType::SERVER_MESSAGE, textPayload("early"));
-    s.sendPacket(QVPacketType::VERSION_REPLY, s.version);
-  });
+  server.pushBeforeVersionReply(QVPacketType::SERVER_MESSAGE, textPayload("early"));
   MemoryClient client(server);
   Journal journal;
   RecordingListeners listeners(journal);
@@ -84,10 +81,7 @@ TEST(Unsolicited, PacketsBeforeTheReplyAreDispatchedFirst) {
 TEST(Unsolicited, MalformedPacketDuringAWaitIsDroppedNotTheWaitersFailure) {
   MemoryLog log;
   ServerScript server;
-  server.on(QVPacketType::VERSION_REQUEST, [](ServerScript& s, const Received&) {
-    s.sendPacket(QVPacketType::SERVER_MESSAGE, overrunPayload());
-    s.sendPacket(QVPacketType::VERSION_REPLY, s.version);
-  });
+  server.pushBeforeVersionReply(QVPacketType::SERVER_MESSAGE, overrunPayload());
   MemoryClient client(server);
   client.connect();
   EXPECT_TRUE(client.isOpen());
@@ -100,10 +94,7 @@ TEST(Unsolicited, MalformedPacketDuringAWaitIsDroppedNotTheWaitersFailure) {
 TEST(Unsolicited, ForeignListenerFailureDuringAWaitIsReported) {
   MemoryLog log;
   ServerScript server;
-  server.on(QVPacketType::VERSION_REQUEST, [](ServerScript& s, const Received&) {
-    s.sendPacket(QVPacketType::COMMAND_CALLBACK, callbackPayload(7));
-    s.sendPacket(QVPacketType::VERSION_REPLY, s.version);
-  });
+  server.pushBeforeVersionReply(QVPacketType::COMMAND_CALLBACK, callbackPayload(7));
   MemoryClient client(server);
   Journal journal;
   RecordingCallback callback(journal);
@@ -133,10 +124,7 @@ TEST(Unsolicited, ForeignListenerFailureOnTheReadablePathKeepsTheConnection) {
 TEST(Unsolicited, RequestFromAListenerDuringAWaitFailsAtOnce) {
   MemoryLog log;
   ServerScript server;
-  server.on(QVPacketType::VERSION_REQUEST, [](ServerScript& s, const Received&) {
-    s.sendPacket(QVPacketType::SERVER_MESSAGE, textPayload("early"));
-    s.sendPacket(QVPacketType::VERSION_REPLY, s.version);
-  });
+  server.pushBeforeVersionReply(QVPacketType::SERVER_MESSAGE, textPayload("early"));
   MemoryClient client(server);
   Journal journal;
   RecordingMessage message(journal);

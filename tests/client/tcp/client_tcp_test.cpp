@@ -136,10 +136,7 @@ TEST_F(ClientTcpTest, UnsolicitedPacketsReachListenersThroughTheNotification) {
 }
 
 TEST_F(ClientTcpTest, PacketBeforeTheReplyIsDispatchedDuringTheWait) {
-  script_.on(QVPacketType::VERSION_REQUEST, [](ServerScript& s, const Received&) {
-    s.sendPacket(QVPacketType::SERVER_MESSAGE, textPayload("early"));
-    s.send(frameOf(6, versionWords(2296, 0)));
-  });
+  script_.pushBeforeVersionReply(QVPacketType::SERVER_MESSAGE, textPayload("early"));
   client_.connect();
   EXPECT_EQ(journal_.events, (Events{"message early", "connect 0"}));
 }
