@@ -27,7 +27,8 @@
 // The password is used by the login only: never traced, never logged.
 //
 // Threads: all operations on the thread that drives the client; only the
-// project table has a lock of its own.
+// project table has a lock of its own. A listener must not destroy the
+// client from inside its callback.
 //
 // Members in other files: client_packet_listeners.cpp (the listener
 // registrations and calls).

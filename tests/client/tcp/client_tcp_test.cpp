@@ -141,6 +141,28 @@ TEST_F(ClientTcpTest, PacketBeforeTheReplyIsDispatchedDuringTheWait) {
   EXPECT_EQ(journal_.events, (Events{"message early", "connect 0"}));
 }
 
+TEST_F(ClientTcpTest, ListenerPumpingMessagesDuringAWaitLeavesTheReplyToTheWait) {
+  // A script handler that shows a message box pumps the thread's messages
+  // while the connect still waits for its version reply.
+  script_.on(QVPacketType::VERSION_REQUEST, [](ServerScript& s, const Received&) {
+    s.sendPacket(QVPacketType::SERVER_MESSAGE, textPayload("early"));
+  });
+  bool pumped = false;
+  journal_.during = [&] {
+    if (pumped) return;
+    pumped = true;
+    script_.sendPacket(QVPacketType::VERSION_REPLY, script_.version);
+    handler_->simpleMainLoop(300);
+  };
+  MemoryLog log;
+  client_.connect();
+  EXPECT_EQ(client_.getServerVersionBuild(), 2296);
+  EXPECT_EQ(journal_.events, (Events{"message early", "connect 0"}));
+  EXPECT_TRUE(log.reports().empty());
+  script_.sendPacket(QVPacketType::SERVER_MESSAGE, textPayload("later"));
+  EXPECT_TRUE(heard("message later"));
+}
+
 TEST_F(ClientTcpTest, ServerCloseTellsTheDisconnectOnce) {
   MemoryLog log;
   client_.connect();
