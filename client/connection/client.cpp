@@ -1,10 +1,10 @@
 #include "client/connection/client.h"
 
 #include "base/buffer.h"
-#include "client/class_definition.h"
 #include "client/connection/packet.h"
 #include "client/setting.h"
 #include "client/zones_state.h"
+#include "object/reflection/class_ex.h"
 #include "object/reflection/class_registration.h"
 #include "object/reflection/modifiers.h"
 #include "object/stream/persistent_input_stream_buffer.h"
@@ -20,8 +20,8 @@ QVClient::~QVClient() { slaves_.clear(); }
 const NBXClass* QVClient::getClass() const { return staticClass(); }
 
 NBXClass* QVClient::staticClass() {
-  static NBXClass* const descriptor =
-      qvDefineClass("QVClient", NBXModifiers::kClass, NBXObject::staticClass());
+  // No superclass: reflection finds the client's methods here.
+  static NBXClass* const descriptor = NBXClassEx::createNamed("QVClient", NBXModifiers::kClass);
   return descriptor;
 }
 
