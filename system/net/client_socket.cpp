@@ -9,13 +9,7 @@
 #include <cstring>
 
 void NBXClientSocket::connect(bool wait) {
-  NBXGuardedPtr<NBXSocket> alive(this);
-  try {
-    tryConnect(wait);
-  } catch (...) {
-    if (alive) close();
-    throw;
-  }
+  closingOnFailure([&] { tryConnect(wait); });
 }
 
 // The socket's pending error comes first in every round: a connect() retried

@@ -8,14 +8,8 @@
 
 #include <ostream>
 
-// A failure closes the socket before it is raised.
 void NBXServerSocket::bind() {
-  try {
-    bindSocket();
-  } catch (...) {
-    close();
-    throw;
-  }
+  closingOnFailure([&] { bindSocket(); });
 }
 
 void NBXServerSocket::bindSocket() {
@@ -35,12 +29,7 @@ void NBXServerSocket::bindSocket() {
 }
 
 void NBXServerSocket::listen() {
-  try {
-    listenSocket();
-  } catch (...) {
-    close();
-    throw;
-  }
+  closingOnFailure([&] { listenSocket(); });
 }
 
 void NBXServerSocket::listenSocket() {

@@ -25,6 +25,7 @@ public:
 
   NBXServerSocket() = default;
 
+  // Both close the socket when they fail.
   void bind();
   void listen();
   // Raises NBXSocketIOErrorException when no client came within kAcceptWaitMs.

@@ -28,6 +28,7 @@
 #define SYSTEM_NET_SOCKET_H
 
 #include "base/buffer.h"
+#include "base/guarded_ptr.h"
 #include "system/fd/fd_request.h"
 
 #include <winsock2.h>
@@ -91,6 +92,19 @@ protected:
 
   // The peer is gone: onDisconnected, then NBXSocketDisconnectedException.
   [[noreturn]] void disconnected();
+
+  // Runs body; what it throws closes the socket first, unless a hook
+  // destroyed the socket meanwhile.
+  template <class Body>
+  auto closingOnFailure(Body&& body) -> decltype(body()) {
+    NBXGuardedPtr<NBXSocket> alive(this);
+    try {
+      return body();
+    } catch (...) {
+      if (alive) close();
+      throw;
+    }
+  }
 
   SOCKET socket_ = INVALID_SOCKET;
   uint32_t port_ = 0;

@@ -2,7 +2,6 @@
 #include "system/net/socket.h"
 
 #include "base/exception.h"
-#include "base/guarded_ptr.h"
 #include "system/net/socket_exception.h"
 
 #include <winsock2.h>
@@ -30,16 +29,8 @@ bool isConnectionGone(int error) {
 
 }  // namespace
 
-// A failure closes the socket before it is raised, unless a hook destroyed
-// the socket meanwhile.
 int32_t NBXSocket::read(void* buffer, int32_t length, bool all) {
-  NBXGuardedPtr<NBXSocket> alive(this);
-  try {
-    return receive(static_cast<char*>(buffer), length, all);
-  } catch (...) {
-    if (alive) close();
-    throw;
-  }
+  return closingOnFailure([&] { return receive(static_cast<char*>(buffer), length, all); });
 }
 
 int32_t NBXSocket::receive(char* buffer, int32_t length, bool all) {
@@ -84,13 +75,7 @@ NBXBuffer NBXSocket::readBuffer(int32_t length, bool all) {
 }
 
 int32_t NBXSocket::write(const void* bytes, int32_t length, bool all) {
-  NBXGuardedPtr<NBXSocket> alive(this);
-  try {
-    return send(static_cast<const char*>(bytes), length, all);
-  } catch (...) {
-    if (alive) close();
-    throw;
-  }
+  return closingOnFailure([&] { return send(static_cast<const char*>(bytes), length, all); });
 }
 
 int32_t NBXSocket::send(const char* bytes, int32_t length, bool all) {
