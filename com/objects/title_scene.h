@@ -1,0 +1,107 @@
+// CTitleScene: the scene side of a title, without COM - its group node on
+// the graphics server, the addresses a script gives relative to that node,
+// and the commands that create, adapt and delete the node. A title
+// (CTitle) holds one and hands it its client's builder with the title's
+// channel selected; tests hand it any builder.
+//
+//   CTitleScene scene("Lower", 0);
+//   builder.setAttribute(scene.nodeAddress(builder, "text"), "String", value);
+//   // first use: one action creates _Vm6_Title_<n> under Root (Visible,
+//   // Zone, foreign project), then the set leaves as an action of its own
+//
+// The node: created the first time an address needs it, in a begin/end of
+// its own (so it joins a level the script holds open), named
+// "_Vm6_Title_<n>" with n from one process-wide counter: every node of the
+// process has a new number, a node made again after destroy too.
+//
+// Levels: begin and end open and close levels of the builder's current
+// channel and count them; the count changes only when the builder call
+// succeeded and never goes below 0 (an end without begin still reaches the
+// builder, where it may close a level another title of the channel opened).
+//
+// destroy: an unbalanced count is reported and every open level of the
+// channel sent; the node is deleted, inside a level with a transaction
+// begin when a transaction name is given. A level this opened is never left
+// behind: when its end fails it is rolled back and the failure reported.
+//
+// Threads: one thread at a time; only the node counter is shared (atomic).
+#ifndef COM_OBJECTS_TITLE_SCENE_H
+#define COM_OBJECTS_TITLE_SCENE_H
+
+#include "base/string.h"
+#include "base/wstring.h"
+#include "client/action/channel_action.h"
+#include "client/builder/command_list_begin_end_builder.h"
+
+#include <cstdint>
+#include <memory>
+
+class CCommandList;
+
+class CTitleScene {
+public:
+  CTitleScene(const NBXString& zone, int32_t channel);
+
+  const NBXString& zone() const { return zone_; }
+  // When the node exists, also sets its "Zone" attribute.
+  void setZone(QVCommandFactory& builder, const NBXString& zone);
+  int32_t channel() const { return channel_; }
+  void setChannel(int32_t channel) { channel_ = channel; }
+  const NBXString& titleName() const { return titleName_; }
+  void setTitleName(const NBXString& name) { titleName_ = name; }
+  const NBXString& destroyTransactionName() const { return destroyTransactionName_; }
+  void setDestroyTransactionName(const NBXString& name) { destroyTransactionName_ = name; }
+  const NBXWString& project() const { return project_; }
+  // Empty while the node does not exist.
+  const NBXString& nodeName() const { return nodeName_; }
+  bool hasNode() const { return !nodeName_.isEmpty(); }
+  int32_t depth() const { return depth_; }
+  // False once destroyed, until a node is made again.
+  bool isLive() const { return !destroyed_; }
+
+  // Stores the project (a change of a set project is reported as a
+  // warning); when the node exists, applies it and answers true.
+  bool setProject(QVCommandListBuilder& builder, const NBXWString& project);
+
+  // Adds the node-creation commands to builder and names the node.
+  void createTitleNode(QVCommandListBuilder& builder);
+  // The foreign-project effect (once per node) and its project name.
+  void applyForeignProject(QVCommandListBuilder& builder);
+  // createTitleNode in a level of its own, which is closed even on a failure.
+  void ensureCreated(QVCommandListBeginEndBuilder& builder);
+  // The node's address followed by the components of relative ("a//b/"
+  // gives _Vm6_Title_4/a/b); creates the node when needed.
+  NBXString nodeAddress(QVCommandListBeginEndBuilder& builder, const NBXString& relative);
+  // nodeAddress of newAddress split into its parent and its last name; the
+  // empty address names the node itself under an empty parent.
+  void splitNewAddress(QVCommandListBeginEndBuilder& builder, const NBXString& newAddress,
+                       NBXString& parent, NBXString& name);
+  // given when not empty, else the zone; QV2Vm6TitleException
+  // "BadArg: No transaction name" when both are empty.
+  NBXString transactionName(const NBXString& given) const;
+
+  void begin(QVCommandListBeginEndBuilder& builder);
+  void end(QVCommandListBeginEndBuilder& builder);
+  // Deletes the node (see above) and forgets it, its project and its
+  // destroy-transaction name. A failure to send the open levels or the
+  // deletion raises, with no level of this left open.
+  void destroy(QVCommandListBeginEndBuilder& builder, const NBXString& transactionName);
+
+  // One action of the title's channel: the node-creation commands when
+  // there is no node yet, then clones of the list's commands under the node
+  // (and prefix, one component, when not empty) and in the title's zone.
+  std::unique_ptr<QVChannelAction> executeAction(const CCommandList& list, const NBXString& prefix);
+
+private:
+  NBXString zone_;
+  NBXString titleName_;
+  NBXString nodeName_;
+  NBXWString project_;
+  NBXString destroyTransactionName_;
+  int32_t channel_;
+  int32_t depth_ = 0;
+  bool foreignProjectCreated_ = false;
+  bool destroyed_ = false;
+};
+
+#endif
