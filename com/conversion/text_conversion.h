@@ -19,6 +19,9 @@
 NBXString bstrToString(BSTR text);
 // bstrToString; an empty result throws NBXIllegalArgumentException(message).
 NBXString bstrToNonEmptyString(BSTR text, const char* message);
+// The text of an optional name argument (by reference too): a text counts,
+// anything else (a missing argument, Empty, a number) is the empty text.
+NBXString optionalText(const VARIANT& argument);
 BSTR stringToBstr(const NBXString& text);
 BSTR wstringToBstr(const NBXWString& text);
 

@@ -6,12 +6,14 @@
 #include "com/module/resource_ids.h"
 #include "com/objects/animation.h"
 #include "com/objects/command_list.h"
+#include "com/objects/title_manager.h"
 
 #include "qvvm6.h"
 
 namespace {
 
 const ComClassEntry kClasses[] = {
+    {&CLSID_TitleManager, comClassFactory<CTitleManager>(), kTitleManagerRegistryScript},
     {&CLSID_Animation, comClassFactory<CAnimation>(), kAnimationRegistryScript},
     {&CLSID_CommandList, comClassFactory<CCommandList>(), kCommandListRegistryScript},
 };

@@ -19,17 +19,6 @@
 
 #include <memory>
 
-namespace {
-
-// The text of an optional name argument: a text counts, anything else is empty.
-NBXString optionalName(const VARIANT& argument) {
-  ComVariant value;
-  comCheck(value.copyDereferenced(argument), "VariantCopyInd");
-  return value.get().vt == VT_BSTR ? bstrToString(value.get().bstrVal) : NBXString();
-}
-
-}  // namespace
-
 // {3F9D6C21-8A4B-4E17-B3C5-D2E0A7164B98}, private to this module.
 const IID& CCommandList::selfId() {
   static const IID id = {0x3f9d6c21, 0x8a4b, 0x4e17, {0xb3, 0xc5, 0xd2, 0xe0, 0xa7, 0x16, 0x4b, 0x98}};
@@ -155,7 +144,7 @@ HRESULT CCommandList::doAction(BSTR actionName) {
 }
 
 HRESULT CCommandList::beginTransaction(VARIANT transactionName) {
-  return record([&] { return new QVTransactionBeginCommand(optionalName(transactionName), false); });
+  return record([&] { return new QVTransactionBeginCommand(optionalText(transactionName), false); });
 }
 
 HRESULT CCommandList::endTransaction() {
@@ -163,7 +152,7 @@ HRESULT CCommandList::endTransaction() {
 }
 
 HRESULT CCommandList::rollTransaction(VARIANT transactionName) {
-  return record([&] { return new QVTransactionRollCommand(optionalName(transactionName)); });
+  return record([&] { return new QVTransactionRollCommand(optionalText(transactionName)); });
 }
 
 HRESULT CCommandList::callback(long* id) {

@@ -48,18 +48,18 @@ private:
 
 CTitleScene::CTitleScene(const NBXString& zone, int32_t channel) : zone_(zone), channel_(channel) {}
 
-void CTitleScene::setZone(QVCommandFactory& builder, const NBXString& zone) {
+void CTitleScene::setZone(QVCommandFactory* builder, const NBXString& zone) {
   zone_ = zone;
-  if (hasNode()) builder.setAttribute(nodeName_, "Zone", new NBXAttributeString(zone_));
+  if (!hasNode()) return;
+  if (!builder) throw NBXNullPointerException("QVCommandFactory");
+  builder->setAttribute(nodeName_, "Zone", new NBXAttributeString(zone_));
 }
 
-bool CTitleScene::setProject(QVCommandListBuilder& builder, const NBXWString& project) {
+bool CTitleScene::setProject(const NBXWString& project) {
   if (!project_.isEmpty() && project_.compare(project) != 0)
     NBXReportWarning() << "Changing project name may lead to strange errors" << std::endl;
   project_ = project;
-  if (!hasNode()) return false;
-  applyForeignProject(builder);
-  return true;
+  return hasNode();
 }
 
 void CTitleScene::createTitleNode(QVCommandListBuilder& builder) {

@@ -43,8 +43,9 @@ public:
   CTitleScene(const NBXString& zone, int32_t channel);
 
   const NBXString& zone() const { return zone_; }
-  // When the node exists, also sets its "Zone" attribute.
-  void setZone(QVCommandFactory& builder, const NBXString& zone);
+  // When the node exists, also sets its "Zone" attribute through builder,
+  // which may be null while there is no node.
+  void setZone(QVCommandFactory* builder, const NBXString& zone);
   int32_t channel() const { return channel_; }
   void setChannel(int32_t channel) { channel_ = channel; }
   const NBXString& titleName() const { return titleName_; }
@@ -60,8 +61,9 @@ public:
   bool isLive() const { return !destroyed_; }
 
   // Stores the project (a change of a set project is reported as a
-  // warning); when the node exists, applies it and answers true.
-  bool setProject(QVCommandListBuilder& builder, const NBXWString& project);
+  // warning); answers whether the node exists, so that the caller applies
+  // it now (applyForeignProject) rather than at the node's creation.
+  bool setProject(const NBXWString& project);
 
   // Adds the node-creation commands to builder and names the node.
   void createTitleNode(QVCommandListBuilder& builder);

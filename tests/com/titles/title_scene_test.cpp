@@ -104,7 +104,7 @@ TEST(TitleSceneTest, ProjectIsAppliedWithTheNodeAndChangedWithAWarning) {
   MemoryLog log;
   RecordingBuilder builder;
   CTitleScene scene("Z", 0);
-  EXPECT_FALSE(scene.setProject(builder, L"P1"));
+  EXPECT_FALSE(scene.setProject(L"P1"));
   EXPECT_TRUE(builder.packets.empty());
   scene.nodeAddress(builder, "");
   const std::string node = scene.nodeName().c_str();
@@ -114,20 +114,21 @@ TEST(TitleSceneTest, ProjectIsAppliedWithTheNodeAndChangedWithAWarning) {
   EXPECT_EQ(builder.sent(), Sent{expected});
   EXPECT_TRUE(log.reports().empty());
 
-  EXPECT_TRUE(scene.setProject(builder, L"P2"));
+  EXPECT_TRUE(scene.setProject(L"P2"));
+  scene.applyForeignProject(builder);
   EXPECT_EQ(builder.sent().back(), Lines{"Set " + node + "/vm6RootForeignProject:ProjectName=P2"});
   EXPECT_EQ(log.reports(), Lines{"WARNING |Changing project name may lead to strange errors"});
-  EXPECT_TRUE(scene.setProject(builder, L"P2"));
+  EXPECT_TRUE(scene.setProject(L"P2"));
   EXPECT_EQ(log.reports().size(), 1u);
 }
 
 TEST(TitleSceneTest, ZoneChangeOfAnExistingNodeSetsItsZoneAttribute) {
   RecordingBuilder builder;
   CTitleScene scene("A", 0);
-  scene.setZone(builder, "B");
+  scene.setZone(nullptr, "B");
   EXPECT_TRUE(builder.packets.empty());
   scene.nodeAddress(builder, "");
-  scene.setZone(builder, "C");
+  scene.setZone(&builder, "C");
   EXPECT_EQ(builder.sent().back(), Lines{std::string("Set ") + scene.nodeName().c_str() + ":Zone=C"});
 }
 

@@ -1,0 +1,185 @@
+#include "com/objects/client.h"
+
+#include "client/zones_state.h"
+#include "com/conversion/text_conversion.h"
+#include "com/error.h"
+#include "com/framework/variant.h"
+#include "system/log/report.h"
+
+#include <exception>
+
+CClient::CClient() : ComProvideClassInfo(CLSID_client, DIID_IQVCmdEvents) {}
+
+CClient::~CClient() = default;
+
+HRESULT CClient::finalConstruct() {
+  return comBoundary(CLSID_client, [&] {
+    window_ = std::make_unique<CThreadSocketWindow>();
+    client_.addDisconnectListener(this);
+    client_.addPickResultListener(this);
+    pickResultListenerRegistered_ = true;
+    client_.addServerMessageListener(this);
+    return S_OK;
+  });
+}
+
+void CClient::finalRelease() {
+  try {
+    client_.close();
+  } catch (const std::exception&) {
+    // Going away: nothing is left to tell.
+  }
+  try {
+    client_.setAsyncRegistry(nullptr);
+  } catch (const std::exception& failure) {
+    NBXReportError() << "Client going away: " << failure.what() << std::endl;
+  }
+  client_.removeDisconnectListener(this);
+  client_.removeServerMessageListener(this);
+  disconnectHandlers_.clear();
+  if (pickResultListenerRegistered_) {
+    client_.removePickResultListener(this);
+    pickResultHandlers_.clear();
+  }
+  messageHandler_.clear();
+  processor_ = ComPtr<ComObject<CAsyncProcessor>>();
+  for (auto& zone : zones_) client_.removeZoneNotifyListener(zone.first.c_str(), zone.second.listener.get());
+  zones_.clear();
+}
+
+void CClient::enableZoneNotification(const NBXString& zone, bool on) {
+  ZoneInterest& interest = zones_[zone.c_str()];
+  if (on) {
+    if (interest.uses == 0) {
+      interest.listener = std::make_unique<ZoneListener>(*this, zone);
+      client_.addZoneNotifyListener(zone, interest.listener.get());
+    }
+    ++interest.uses;
+    return;
+  }
+  if (interest.uses == 0 || --interest.uses > 0) return;
+  std::unique_ptr<ZoneListener> listener = std::move(interest.listener);
+  zones_.erase(zone.c_str());
+  client_.removeZoneNotifyListener(zone, listener.get());
+}
+
+void CClient::addDisconnectHandler(IDispatch* handler) { disconnectHandlers_.add(handler); }
+
+void CClient::addPickResultHandler(IDispatch* handler) {
+  pickResultHandlers_.add(handler);
+  if (pickResultListenerRegistered_) return;
+  client_.addPickResultListener(this);
+  pickResultListenerRegistered_ = true;
+}
+
+void CClient::onServerDisconnect(int32_t) {
+  ComPtr<IQVClient> alive(this);  // a handler may drop the script's last reference
+  disconnectHandlers_.call(nullptr, 0);
+  Fire_onDisconnect();
+}
+
+void CClient::onPickResult(const NBXWString& result) {
+  ComPtr<IQVClient> alive(this);
+  ComBstr text(wstringToBstr(result));
+  VARIANT argument;
+  argument.vt = VT_BSTR;
+  argument.bstrVal = text.get();
+  pickResultHandlers_.call(&argument, 1);
+  Fire_onPickResult(text.get());
+}
+
+void CClient::onMessage(const NBXWString& message) {
+  ComPtr<IQVClient> alive(this);
+  ComBstr text(wstringToBstr(message));
+  Fire_onMessage(text.get());
+  if (messageHandler_.empty()) return;
+  VARIANT argument;
+  argument.vt = VT_BSTR;
+  argument.bstrVal = text.get();
+  if (messageHandler_.call(&argument, 1) != S_OK) NBXReportWarning() << "onMessageListener failed" << std::endl;
+}
+
+void CClient::ZoneListener::onZoneStateChange(const QVZonesState& states) {
+  if (states.has(zone_)) owner_.zoneChanged(zone_, states.get(zone_));
+}
+
+void CClient::zoneChanged(const NBXString& zone, bool on) {
+  ComPtr<IQVClient> alive(this);
+  ComBstr name(stringToBstr(zone));
+  Fire_onZoneChange(name.get(), on);
+}
+
+HRESULT CClient::setServerAddress(BSTR hostname) {
+  return run([&] { client_.setServerAddress(bstrToString(hostname)); });
+}
+
+HRESULT CClient::connect() {
+  return run([&] { client_.connect(); });
+}
+
+HRESULT CClient::disconnect() {
+  return run([&] { client_.close(); });
+}
+
+HRESULT CClient::setZoneState(BSTR zoneName, long state) {
+  return run([&] { client_.setZoneState1(bstrToString(zoneName), state != 0); });
+}
+
+HRESULT CClient::getZoneState(BSTR zoneName, long* state) {
+  if (!state) return E_POINTER;
+  *state = 0;
+  return run([&] { *state = client_.getZoneState1(bstrToString(zoneName)) ? 1 : 0; });
+}
+
+HRESULT CClient::getServerVersion(BSTR* version) {
+  if (!version) return E_POINTER;
+  *version = nullptr;
+  return run([&] { *version = stringToBstr(client_.getServerVersion()); });
+}
+
+HRESULT CClient::previewSchedule(int previewID) {
+  return run([&] { client_.preview(previewID); });
+}
+
+HRESULT CClient::put_onDisconnectListener(IDispatch* handler) {
+  disconnectHandlers_.replace(handler);
+  return S_OK;
+}
+
+HRESULT CClient::put_onPickResultListener(IDispatch* handler) {
+  pickResultHandlers_.clear();
+  return run([&] {
+    if (handler) addPickResultHandler(handler);
+  });
+}
+
+HRESULT CClient::put_onMessageListener(IDispatch* handler) {
+  messageHandler_.replace(handler);
+  return S_OK;
+}
+
+HRESULT CClient::getServerAddress(BSTR* hostname) {
+  if (!hostname) return E_POINTER;
+  *hostname = nullptr;
+  return run([&] { *hostname = stringToBstr(client_.getServerAddress()); });
+}
+
+HRESULT CClient::setPassword(BSTR password) {
+  return run([&] { client_.setPassword(bstrToString(password)); });
+}
+
+HRESULT CClient::createAsyncProcessor(IQVAsyncProcessor** proc) {
+  if (!proc) return E_POINTER;
+  *proc = nullptr;
+  return comBoundary(CLSID_client, [&] {
+    if (!processor_) {
+      ComPtr<ComObject<CAsyncProcessor>> created;
+      HRESULT status = ComObject<CAsyncProcessor>::create(created);
+      if (FAILED(status)) return status;
+      // Refused while connected: the processor is dropped, and a later call tries again.
+      client_.setAsyncRegistry(&created->handler());
+      processor_ = created;
+    }
+    return processor_->QueryInterface(IID_IQVAsyncProcessor, reinterpret_cast<void**>(proc));
+  });
+}

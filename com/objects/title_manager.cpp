@@ -1,0 +1,213 @@
+#include "com/objects/title_manager.h"
+
+#include "base/file_version.h"
+#include "client/connection/client.h"
+#include "com/conversion/text_conversion.h"
+#include "com/error.h"
+#include "com/framework/module.h"
+#include "com/framework/object.h"
+#include "com/objects/animation.h"
+#include "com/objects/animation_options.h"
+#include "com/objects/client.h"
+#include "com/objects/command_list.h"
+#include "com/objects/title.h"
+#include "system/log/err_log.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+std::mutex moduleLogLock;
+// Lives until the process ends.
+NBXErrLog* moduleLog = nullptr;
+
+// The process's error-log module "Valmora6", made by the first manager; a
+// failed attempt leaves it to the next manager.
+void ensureModuleLog() {
+  std::lock_guard<std::mutex> guard(moduleLogLock);
+  if (!moduleLog) moduleLog = new NBXErrLog("Valmora6", true);
+}
+
+// A new object of class T as Interface, S_FALSE and null when it cannot be made.
+template <class T, class Interface>
+HRESULT createObject(Interface** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  return comBoundary(CLSID_TitleManager, [&]() -> HRESULT {
+    ComPtr<ComObject<T>> object;
+    if (FAILED(ComObject<T>::create(object))) return S_FALSE;
+    return object->QueryInterface(__uuidof(Interface), reinterpret_cast<void**>(out));
+  });
+}
+
+}  // namespace
+
+CTitleManager::CTitleManager() : ComProvideClassInfo(CLSID_TitleManager, DIID_IQVCmdEvents) {}
+
+CTitleManager::~CTitleManager() = default;
+
+HRESULT CTitleManager::finalConstruct() {
+  return comBoundary(CLSID_TitleManager, [&] {
+    HRESULT status = ComObject<CClient>::create(client_);
+    if (FAILED(status)) return status;
+    client_->connection().addCommandCallbackListener(this);
+    ensureModuleLog();
+    window_ = std::make_unique<CThreadSocketWindow>();
+    return S_OK;
+  });
+}
+
+void CTitleManager::finalRelease() {
+  if (client_) client_->connection().removeCommandCallbackListener(this);
+  clearCommandCallbackHandlers();
+  client_ = ComPtr<ComObject<CClient>>();
+  window_.reset();
+}
+
+QVClient& CTitleManager::client() {
+  if (!client_) throw NBXNullPointerException("QVClient");
+  return client_->connection();
+}
+
+void CTitleManager::removeTitle(CTitle* title) {
+  titles_.erase(std::remove(titles_.begin(), titles_.end(), title), titles_.end());
+}
+
+void CTitleManager::enableZoneNotification(const NBXString& zone, bool on) {
+  if (!client_) throw NBXNullPointerException("QVClient");
+  client_->enableZoneNotification(zone, on);
+}
+
+void CTitleManager::onCommandCallback(int32_t id) {
+  ComPtr<IQVTitleManager> alive(this);  // a handler may drop the script's last reference
+  VARIANT argument;
+  argument.vt = VT_INT;
+  argument.intVal = id;
+  handlers_.call(&argument, 1);
+  Fire_onCommand(id);
+}
+
+HRESULT CTitleManager::createTitleImpl(const NBXString& zone, int32_t channel, IQVTitle** title) {
+  *title = nullptr;
+  QVClient& c = client();
+  if (!c.isOpen()) c.connect();
+  const NBXString titleZone = zone.isEmpty() ? NBXString("default") : zone;
+  destroyTitlesOfZone(titleZone, channel);
+  ComPtr<ComObject<CTitle>> created;
+  HRESULT status = ComObject<CTitle>::create(created);
+  if (FAILED(status)) return status;
+  created->setChannel(channel);
+  created->setManager(this);
+  created->setZone(titleZone);
+  status = created->QueryInterface(IID_IQVTitle, reinterpret_cast<void**>(title));
+  if (SUCCEEDED(status)) titles_.push_back(created.get());
+  return status;
+}
+
+void CTitleManager::destroyTitlesOfZone(const NBXString& zone, int32_t channel) {
+  for (size_t i = 0; i < titles_.size();) {
+    CTitle* title = titles_[i];
+    if (title->getZoneName() != zone || title->getChannel() != channel) {
+      ++i;
+      continue;
+    }
+    titles_.erase(titles_.begin() + static_cast<std::ptrdiff_t>(i));
+    ComPtr<IQVTitle> held(title);  // the script may hold the last reference only
+    title->destroy();
+  }
+}
+
+template <class Match>
+HRESULT CTitleManager::findTitle(Match&& match, IQVTitle** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  CTitle* found = nullptr;
+  for (CTitle* title : titles_) {
+    if (match(*title)) found = title;
+  }
+  return found ? static_cast<IQVTitle*>(found)->QueryInterface(IID_IQVTitle, reinterpret_cast<void**>(out)) : S_OK;
+}
+
+HRESULT CTitleManager::setProject(BSTR name) {
+  return comBoundary(CLSID_TitleManager, [&] {
+    project_ = NBXWString(name ? static_cast<const wchar_t*>(name) : L"");
+    QVClient& c = client();
+    for (int32_t channel : channels_) {
+      c.setChannel(channel);
+      c.setProject(project_);
+    }
+    return S_OK;
+  });
+}
+
+HRESULT CTitleManager::createTitle(VARIANT zoneName, IQVTitle** title) {
+  if (!title) return E_POINTER;
+  *title = nullptr;
+  return comBoundary(CLSID_TitleManager, [&] { return createTitleImpl(optionalText(zoneName), 0, title); });
+}
+
+HRESULT CTitleManager::createTitleInChannel(BSTR zoneName, int channelID, IQVTitle** title) {
+  if (!title) return E_POINTER;
+  *title = nullptr;
+  return comBoundary(CLSID_TitleManager, [&] {
+    NBXString zone = bstrToString(zoneName);
+    if (channels_.count(channelID) == 0) {
+      QVClient& c = client();
+      c.setChannel(channelID);
+      c.setProject(project_);
+      channels_.insert(channelID);
+    }
+    return createTitleImpl(zone, channelID, title);
+  });
+}
+
+HRESULT CTitleManager::getClient(IQVClient** client) {
+  if (!client) return E_POINTER;
+  *client = nullptr;
+  if (client_) client_->QueryInterface(IID_IQVClient, reinterpret_cast<void**>(client));
+  return S_OK;
+}
+
+HRESULT CTitleManager::addCommandCallbackListener(IDispatch* handler) {
+  handlers_.add(handler);
+  return S_OK;
+}
+
+HRESULT CTitleManager::put_onCommandCallback(IDispatch* handler) {
+  handlers_.replace(handler);
+  return S_OK;
+}
+
+HRESULT CTitleManager::createAnimation(IQVAnimation** anim) { return createObject<CAnimation>(anim); }
+
+HRESULT CTitleManager::createAnimationOptions(IQVAnimationOptions** opts) {
+  return createObject<CAnimationOptions>(opts);
+}
+
+HRESULT CTitleManager::createCommandList(IQVCommandList** list) { return createObject<CCommandList>(list); }
+
+HRESULT CTitleManager::findTitleByZone(BSTR zoneName, IQVTitle** title) {
+  return comBoundary(CLSID_TitleManager, [&] {
+    NBXString zone = bstrToString(zoneName);
+    return findTitle([&](const CTitle& candidate) { return candidate.getZoneName() == zone; }, title);
+  });
+}
+
+HRESULT CTitleManager::findTitleByName(BSTR titleName, IQVTitle** title) {
+  return comBoundary(CLSID_TitleManager, [&] {
+    NBXString name = bstrToString(titleName);
+    return findTitle(
+        [&](const CTitle& candidate) { return candidate.isLive() && candidate.getTitleName() == name; }, title);
+  });
+}
+
+HRESULT CTitleManager::getValmoraVersion(BSTR* version) {
+  if (!version) return E_POINTER;
+  *version = nullptr;
+  return comBoundary(CLSID_TitleManager, [&] {
+    NBXFileVersion module(ComModule::instance().getInstance());
+    *version = stringToBstr(module.toString() + " x64");
+    return S_OK;
+  });
+}
