@@ -30,6 +30,7 @@
 #include "client/action/action.h"
 #include "client/builder/command_list_begin_end_builder.h"
 #include "client/connection/client_trace.h"
+#include "client/roa/roa_manager_interface.h"
 #include "object/root/object.h"
 
 #include <cstdint>
@@ -46,7 +47,9 @@ class QVServerMessageListener;
 class QVZoneStateListener;
 class QVZonesState;
 
-class QVClient : public NBXObject, public QVCommandListBeginEndBuilder {
+class QVClient : public NBXObject,
+                 public QVCommandListBeginEndBuilder,
+                 public virtual QVROAManagerInterface {
 public:
   // Reads QV2DEBUG.
   QVClient();

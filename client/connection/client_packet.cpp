@@ -79,6 +79,7 @@ void QVClientPacket::resetConnectionState() {
 
 void QVClientPacket::onConnected() {
   open_ = true;
+  forgetServer();  // this server's features may differ from the last one's
   requestServerVersion();
   authenticate();
   // Only a connection that its caller got can end: a failed connect is

@@ -30,8 +30,12 @@
 // project table has a lock of its own. A listener must not destroy the
 // client from inside its callback.
 //
+// Remote object access (QVROAManager, client/roa/roa_manager.h) travels as
+// packet 9, a synchronous request waiting for packet 10; each connection
+// starts with the server's features unknown and an empty prefetch cache.
+//
 // Members in other files: client_packet_listeners.cpp (the listener
-// registrations and calls).
+// registrations and calls), client_packet_roa.cpp (the remote-object link).
 #ifndef CLIENT_CONNECTION_CLIENT_PACKET_H
 #define CLIENT_CONNECTION_CLIENT_PACKET_H
 
@@ -39,11 +43,12 @@
 #include "client/connection/client.h"
 #include "client/connection/client_listeners.h"
 #include "client/connection/listener_registry.h"
+#include "client/roa/roa_manager.h"
 #include "system/sync/critical_section.h"
 
 #include <map>
 
-class QVClientPacket : public QVClient {
+class QVClientPacket : public QVClient, public QVROAManager {
 public:
   // Version codes and builds at which features begin.
   static constexpr int32_t kLoginCode = 2295007;
@@ -121,6 +126,12 @@ protected:
   // close(), then the disconnect listeners unless this connection's end was
   // already told.
   void closeAfterFailure();
+
+  // The remote-object link: packet 9, and for a synchronous request the
+  // wait for packet 10; traced with the debug flag.
+  void send(NBXBuffer& reply, const NBXBuffer& request, bool synchronous) override;
+  // closeAfterFailure.
+  void abandonConnection() override;
 
 private:
   void requestServerVersion();

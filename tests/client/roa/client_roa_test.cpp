@@ -1,0 +1,131 @@
+// Remote object access through the client: packets 9 and 10, the trace,
+// features per connection, and a broken stream during negotiation.
+#include "client/roa/roa_message.h"
+#include "object/attribute/attribute_int32.h"
+#include "object/attribute/attribute_string.h"
+#include "tests/client/connection/memory_client.h"
+#include "tests/client/connection/recording_listeners.h"
+#include "tests/support/cerr_capture.h"
+#include "tests/support/failure_text.h"
+#include "tests/support/scoped_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Types = std::vector<uint32_t>;
+const uint32_t kRequest = QVPacketNumber(QVPacketType::ROA_REQUEST);
+
+// Answers packet 9 with packet 10: FEATURES with the mask, every other
+// synchronous kind with VALUE 42; asynchronous kinds get nothing.
+void serveRoa(ServerScript& server, int32_t mask) {
+  server.on(QVPacketType::ROA_REQUEST, [mask](ServerScript& s, const Received& packet) {
+    const QVROARequest request = QVROARequest::read(bufferOf(packet.payload));
+    if (!QVROAKind::isSynchronous(request.getKind())) return;
+    QVROAReply reply(QVROAReplyKind::kValue);
+    reply.addValue(NBXPtr<NBXObject>(
+        new NBXAttributeInt32(request.getKind() == QVROAKind::kFeatures ? mask : 42)));
+    s.sendPacket(QVPacketType::ROA_REPLY, bytesOf(reply.write()));
+  });
+}
+
+std::vector<int32_t> roaKinds(const ServerScript& server) {
+  std::vector<int32_t> kinds;
+  for (const Received& packet : server.received()) {
+    if (packet.type == kRequest)
+      kinds.push_back(QVROARequest::read(bufferOf(packet.payload)).getKind());
+  }
+  return kinds;
+}
+
+NBXPtr<NBXAttribute> text(const char* value) {
+  return NBXPtr<NBXAttribute>(new NBXAttributeString(value));
+}
+
+}  // namespace
+
+TEST(ClientRoa, RequestsTravelAsPacketNineAndWaitForTen) {
+  ServerScript server;
+  serveRoa(server, 1);
+  MemoryClient client(server);
+  client.connect();
+  server.clearReceived();
+
+  NBXPtr<NBXAttribute> value = client.remoteGetAttr("::Preview", "width");
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->getInt(), 42);
+  client.remoteSetAttrAsync("::CameraManager", "camera", text("A"));
+  EXPECT_EQ(server.receivedTypes(), (Types{kRequest, kRequest, kRequest}));
+  EXPECT_EQ(roaKinds(server), (std::vector<int32_t>{QVROAKind::kGetAttr, QVROAKind::kFeatures,
+                                                    QVROAKind::kSetAttrAsync}));
+  EXPECT_TRUE(client.isOpen());
+}
+
+TEST(ClientRoa, TheTraceShowsRequestsAndReplies) {
+  ScopedEnvironment debug("QV2DEBUG", "1");
+  CerrCapture err;
+  ServerScript server;
+  serveRoa(server, 1);
+  MemoryClient client(server);
+  client.connect();
+  client.remoteSetAttrAsync("::Preview", "width", NBXPtr<NBXAttribute>(new NBXAttributeInt32(640)));
+  const std::string trace = err.text();
+  EXPECT_NE(trace.find(") ROA-REQ[FEATURES,,3]\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(") ROA-REPLY[VALUE,1]\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(") ROA-REQ[SET_ATTR_ASYNC,::Preview,width,640] ASYNC\n"),
+            std::string::npos)
+      << trace;
+}
+
+TEST(ClientRoa, EachConnectionAsksItsServerAgain) {
+  ServerScript server;
+  serveRoa(server, 3);
+  MemoryClient client(server);
+  client.connect();
+  client.fetchGet("::a", "x");
+  client.close();
+
+  serveRoa(server, 0);  // the next server offers nothing
+  client.connect();
+  server.clearReceived();
+  client.remoteGetAttr("::a", "x");
+  client.remoteSetAttrAsync("::a", "x", text("B"));
+  EXPECT_EQ(roaKinds(server), (std::vector<int32_t>{QVROAKind::kGetAttr, QVROAKind::kFeatures,
+                                                    QVROAKind::kSetAttr}));
+}
+
+TEST(ClientRoa, ABrokenStreamDuringNegotiationClosesTheConnection) {
+  ServerScript server;
+  server.on(QVPacketType::ROA_REQUEST, [](ServerScript& s, const Received&) {
+    s.send(frameOf(QVPacketNumber(QVPacketType::ROA_REPLY), {}, 0x51565002));  // bad magic
+  });
+  MemoryClient client(server);
+  Journal journal;
+  RecordingDisconnect disconnect(journal);
+  client.addDisconnectListener(&disconnect);
+  client.connect();
+
+  EXPECT_FALSE(client.hasFeature(1));
+  EXPECT_FALSE(client.isOpen());
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"disconnect 0"}));
+  // The set that needed the feature fails instead of being lost.
+  EXPECT_NE(failureOf([&] { client.remoteSetAttrAsync("::a", "x", text("C")); }), "");
+}
+
+// A server that sends the client a request gets nothing served: the
+// client's receive path knows no request handler.
+TEST(ClientRoa, RequestsFromTheServerAreNotServed) {
+  ServerScript server;
+  MemoryClient client(server);
+  client.connect();
+  QVROARequest request("", QVROAKind::kInvoke);
+  request.addText("close");
+  server.sendPacket(QVPacketType::ROA_REQUEST, bytesOf(request.write()));
+  server.clearReceived();
+  client.readAndDispatch();
+  EXPECT_TRUE(client.isOpen());
+  EXPECT_TRUE(server.received().empty());
+}
