@@ -2,7 +2,6 @@
 
 #include "system/log/report.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -14,7 +13,6 @@ namespace {
 // A whole decimal integer, blanks around it allowed, greater than 0.
 bool isPositiveInteger(const char* text) {
   char* end = nullptr;
-  errno = 0;
   long value = std::strtol(text, &end, 10);
   if (end == text) return false;
   for (; *end; ++end) {
