@@ -93,10 +93,10 @@ void NBXPersistentOutputStream::writeNumber(uint8_t type, uint64_t value, int si
 }
 
 void NBXPersistentOutputStream::writeUtf16Units(const wchar_t* units, int32_t count) {
-  if (windowEnd_ - windowNext_ >= 2 * int64_t(count)) {
-    for (int32_t i = 0; i < count; ++i)
-      putBigEndian(windowNext_ + 2 * i, static_cast<uint16_t>(units[i]), 2);
-    windowNext_ += 2 * count;
+  uint8_t* out = windowNext_;  // a local: see writeItemHeader
+  if (windowEnd_ - out >= 2 * int64_t(count)) {
+    for (int32_t i = 0; i < count; ++i) putBigEndian(out + 2 * i, static_cast<uint16_t>(units[i]), 2);
+    windowNext_ = out + 2 * count;
     return;
   }
   // Long texts go out a stack buffer at a time.
@@ -172,10 +172,11 @@ void NBXPersistentOutputStream::writeClassName(const NBXString& name) {
   if (name.isEmpty() || name.length() > std::numeric_limits<uint16_t>::max())
     throw NBXPersistentWriteException();
   const int length = name.length();
-  if (windowEnd_ - windowNext_ >= 2 + length) {
-    putBigEndian(windowNext_, static_cast<uint16_t>(length), 2);
-    std::memcpy(windowNext_ + 2, name.c_str(), static_cast<size_t>(length));
-    windowNext_ += 2 + length;
+  uint8_t* out = windowNext_;  // a local: see writeItemHeader
+  if (windowEnd_ - out >= 2 + length) {
+    putBigEndian(out, static_cast<uint16_t>(length), 2);
+    std::memcpy(out + 2, name.c_str(), static_cast<size_t>(length));
+    windowNext_ = out + 2 + length;
     return;
   }
   put(2, [=](uint8_t* out) { putBigEndian(out, static_cast<uint16_t>(length), 2); });

@@ -88,10 +88,13 @@ public:
 
   // Building blocks of the writers.
   void writeItemHeader(uint8_t type) {
-    if (windowEnd_ - windowNext_ >= NBXPersistentItem::kHeaderSize) {
-      windowNext_[0] = NBXPersistentItem::kMagic;
-      windowNext_[1] = type;
-      windowNext_ += NBXPersistentItem::kHeaderSize;
+    // Through a local: a store of a byte could be a store into the window
+    // pointers, which would then be read again after each.
+    uint8_t* out = windowNext_;
+    if (windowEnd_ - out >= NBXPersistentItem::kHeaderSize) {
+      out[0] = NBXPersistentItem::kMagic;
+      out[1] = type;
+      windowNext_ = out + NBXPersistentItem::kHeaderSize;
     } else {
       writeItemHeaderSlowly(type);
     }
@@ -118,11 +121,12 @@ private:
   // A number item of Size payload bytes and the type code type.
   template <int Size>
   void writeFixed(uint8_t type, uint64_t value) {
-    if (windowEnd_ - windowNext_ >= NBXPersistentItem::kHeaderSize + Size) {
-      windowNext_[0] = NBXPersistentItem::kMagic;
-      windowNext_[1] = type;
-      NBXPersistentItem::putBigEndian(windowNext_ + NBXPersistentItem::kHeaderSize, value, Size);
-      windowNext_ += NBXPersistentItem::kHeaderSize + Size;
+    uint8_t* out = windowNext_;  // a local, as in writeItemHeader
+    if (windowEnd_ - out >= NBXPersistentItem::kHeaderSize + Size) {
+      out[0] = NBXPersistentItem::kMagic;
+      out[1] = type;
+      NBXPersistentItem::putBigEndian(out + NBXPersistentItem::kHeaderSize, value, Size);
+      windowNext_ = out + NBXPersistentItem::kHeaderSize + Size;
     } else {
       writeNumber(type, value, Size);
     }

@@ -9,7 +9,13 @@ NBXPersistentOutputStreamBuffer::NBXPersistentOutputStreamBuffer() : settled_(st
 
 void NBXPersistentOutputStreamBuffer::settle() const {
   const uint8_t* staged = getWindowNext();
-  if (staged > settled_) buffer_.append(settled_, static_cast<int32_t>(staged - settled_));
+  const auto count = static_cast<int32_t>(staged - settled_);
+  // Into an empty buffer the bytes go as one block of their size.
+  if (count > 0 && buffer_.isEmpty()) {
+    buffer_.assign(settled_, count);
+  } else if (count > 0) {
+    buffer_.append(settled_, count);
+  }
   settled_ = staged;
 }
 
