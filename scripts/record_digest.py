@@ -5,6 +5,7 @@ record (the --record file):
     connect
     action: Create node Group as Root/_Vm6_Title_1 | Set _Vm6_Title_1:Visible=True (Bool) | ...
     action channel 2: Set _Vm6_Title_2/text:String=Hi (WString)
+    roa INVOKE ::Preview: getStillImageFile (String), 1 (Int32), still.png (String)
     ZONE_INTEREST_ADD {"zone": "Lower"}
 
 The version exchange and the login show as one "connect" line; every
@@ -35,6 +36,12 @@ def command_text(command):
     return text
 
 
+def value_text(value):
+    if not isinstance(value, dict) or "class" not in value:
+        return json.dumps(value)
+    return "%s (%s)" % (value.get("value"), value["class"].replace("NBXAttribute", ""))
+
+
 def packet_lines(entry):
     name = entry.get("name", "packet %s" % entry.get("type"))
     payload = entry.get("payload") or {}
@@ -44,6 +51,9 @@ def packet_lines(entry):
         action = payload["action"]
         head = "action" if "channel" not in action else "action channel %d" % action["channel"]
         line = head + ": " + " | ".join(command_text(c) for c in action["commands"] if c)
+    elif name == "ROA_REQUEST" and "kind_name" in payload:
+        arguments = ", ".join(value_text(v) for v in payload.get("arguments", []))
+        line = "roa %s %s: %s" % (payload["kind_name"], payload["object"], arguments)
     else:
         line = name + (" " + json.dumps(payload, sort_keys=True) if payload else "")
     lines = [line] if line else []
