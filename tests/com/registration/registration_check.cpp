@@ -57,6 +57,8 @@ struct RegisteredClass {
 };
 
 const RegisteredClass kClasses[] = {
+    {L"QVVm6.TitleManager", L"TitleManager Class", L"CLSID\\{422471CD-8D4E-454C-92F7-E5595DA0512D}", L"Apartment",
+     &CLSID_TitleManager, &IID_IQVTitleManager},
     {L"QVVm6.Animation", L"Animation Class", L"CLSID\\{1392EF55-EAC3-42BD-BA3D-C110EB97D985}", L"Apartment",
      &CLSID_Animation, &IID_IQVAnimation},
     {L"QVVm6.CommandList", L"CommandList Class", L"CLSID\\{665EBD8F-B555-49DE-AB67-C0270EDA5A9A}", L"Both",
@@ -126,9 +128,30 @@ void checkLifetime() {
   check(canUnload() == S_OK, "DllCanUnloadNow S_OK after the aggregate is gone");
 }
 
+// A title manager holds the module with its client.
+void checkTitleManagerLifetime() {
+  using CanUnload = HRESULT(WINAPI*)();
+  IQVTitleManager* manager = nullptr;
+  CoCreateInstance(CLSID_TitleManager, nullptr, CLSCTX_INPROC_SERVER, IID_IQVTitleManager,
+                   reinterpret_cast<void**>(&manager));
+  HMODULE module = GetModuleHandleW(L"QVVm6.dll");
+  FARPROC found = module ? GetProcAddress(module, "DllCanUnloadNow") : nullptr;
+  auto canUnload = reinterpret_cast<CanUnload>(reinterpret_cast<void*>(found));
+  check(manager && canUnload, "title manager created");
+  if (!manager || !canUnload) return;
+  IQVClient* client = nullptr;
+  manager->getClient(&client);
+  check(client != nullptr, "the manager's client");
+  manager->Release();
+  check(canUnload() == S_FALSE, "DllCanUnloadNow S_FALSE while the client lives");
+  if (client) client->Release();
+  check(canUnload() == S_OK, "DllCanUnloadNow S_OK after the manager and its client are gone");
+}
+
 void checkRegistered() {
   for (const RegisteredClass& type : kClasses) checkRegistered(type);
   checkLifetime();
+  checkTitleManagerLifetime();
   IUnknown* client = nullptr;
   check(FAILED(CoCreateInstance(CLSID_client, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                 reinterpret_cast<void**>(&client))),
