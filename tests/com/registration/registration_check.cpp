@@ -97,14 +97,20 @@ void checkRegistered(const RegisteredClass& type) {
 
 // The module's DllCanUnloadNow while an object lives and after its release,
 // and aggregation through the real class factory.
+using CanUnload = HRESULT(WINAPI*)();
+
+// The loaded module's DllCanUnloadNow; null before CoCreateInstance loaded it.
+CanUnload moduleCanUnload() {
+  HMODULE module = GetModuleHandleW(L"QVVm6.dll");
+  FARPROC found = module ? GetProcAddress(module, "DllCanUnloadNow") : nullptr;
+  return reinterpret_cast<CanUnload>(reinterpret_cast<void*>(found));
+}
+
 void checkLifetime() {
-  using CanUnload = HRESULT(WINAPI*)();
   IQVCommandList* list = nullptr;
   CoCreateInstance(CLSID_CommandList, nullptr, CLSCTX_INPROC_SERVER, IID_IQVCommandList,
                    reinterpret_cast<void**>(&list));
-  HMODULE module = GetModuleHandleW(L"QVVm6.dll");
-  FARPROC found = module ? GetProcAddress(module, "DllCanUnloadNow") : nullptr;
-  auto canUnload = reinterpret_cast<CanUnload>(reinterpret_cast<void*>(found));
+  CanUnload canUnload = moduleCanUnload();
   check(list && canUnload, "module loaded by CoCreateInstance");
   if (!list || !canUnload) return;
   check(canUnload() == S_FALSE, "DllCanUnloadNow S_FALSE while an object lives");
@@ -130,13 +136,10 @@ void checkLifetime() {
 
 // A title manager holds the module with its client.
 void checkTitleManagerLifetime() {
-  using CanUnload = HRESULT(WINAPI*)();
   IQVTitleManager* manager = nullptr;
   CoCreateInstance(CLSID_TitleManager, nullptr, CLSCTX_INPROC_SERVER, IID_IQVTitleManager,
                    reinterpret_cast<void**>(&manager));
-  HMODULE module = GetModuleHandleW(L"QVVm6.dll");
-  FARPROC found = module ? GetProcAddress(module, "DllCanUnloadNow") : nullptr;
-  auto canUnload = reinterpret_cast<CanUnload>(reinterpret_cast<void*>(found));
+  CanUnload canUnload = moduleCanUnload();
   check(manager && canUnload, "title manager created");
   if (!manager || !canUnload) return;
   IQVClient* client = nullptr;
