@@ -18,6 +18,13 @@ On Error Resume Next
 count = client.previewGenerateID
 expect Err.Number, &H80004005, "a void result fails"
 expect Err.Description, "Illegal State Exception, Remote call generateID returned no value", "void text"
+Dim processor
+Set processor = client.createAsyncProcessor
+expect Err.Description, "Cannot change AsyncRegistry while client is open", "no processor while connected"
+Err.Clear
 On Error Goto 0
 client.disconnect
+' The refused processor was dropped: closed, the client takes a new one.
+Set processor = client.createAsyncProcessor
+expect processor Is client.createAsyncProcessor, True, "the same processor after that"
 If failures = 0 Then WScript.Echo "remote_results.vbs ok"

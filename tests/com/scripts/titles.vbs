@@ -23,6 +23,7 @@ t.set "", "Visible", True
 v = 7
 t.set "a//b/", "Count", v
 t.set "a", "Ratio", 2.5
+t.set "a", "Scale", CSng(0.5)
 t.set "a", "Nothing", Empty
 t.createNode "Group", "x/y"
 t.createEffect "Blur", "fx"

@@ -161,6 +161,31 @@ TEST_F(EventsTest, ZoneChangeFiresOncePerAskedZone) {
   EXPECT_EQ(log, (CallLog{"sink 4 0x400 BSTR:B BOOL:false"}));
 }
 
+// The coclass name and the default event interface a host finds first.
+std::string classInfoOf(IUnknown* object, GUID& events) {
+  ComPtr<IProvideClassInfo2> info;
+  object->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(info.put()));
+  if (!info) return "<none>";
+  EXPECT_EQ(info->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &events), S_OK);
+  ComPtr<ITypeInfo> type;
+  if (FAILED(info->GetClassInfo(type.put()))) return "<no class info>";
+  BSTR name = nullptr;
+  type->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+  std::string text;
+  for (const wchar_t* c = name; c && *c; ++c) text += static_cast<char>(*c);
+  SysFreeString(name);
+  return text;
+}
+
+TEST_F(EventsTest, ClassInformationNamesTheCoclassAndItsEvents) {
+  GUID events = GUID_NULL;
+  EXPECT_EQ(classInfoOf(static_cast<IQVTitleManager*>(manager.get()), events), "TitleManager");
+  EXPECT_TRUE(events == DIID_IQVCmdEvents);
+  events = GUID_NULL;
+  EXPECT_EQ(classInfoOf(static_cast<IQVClient*>(client), events), "client");
+  EXPECT_TRUE(events == DIID_IQVCmdEvents);
+}
+
 TEST(SocketWindowTest, EachThreadKeepsItsOwnWindowForItsManagers) {
   Watchdog watchdog;
   EXPECT_EQ(CThreadSocketWindow::usesOnThisThread(), 0);
