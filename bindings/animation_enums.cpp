@@ -10,7 +10,8 @@ struct EnumValue {
 };
 
 // Never destroyed: attributes of any lifetime point at it.
-const NBXEnumDescriptor* buildEnumeration(const char* name, std::initializer_list<EnumValue> values) {
+const NBXEnumDescriptor* buildEnumeration(const char* name,
+                                          std::initializer_list<EnumValue> values) {
   auto* enumeration = new NBXEnumDescriptor(name);
   for (const EnumValue& value : values) enumeration->addValue(value.name, value.id);
   return enumeration;
@@ -19,9 +20,10 @@ const NBXEnumDescriptor* buildEnumeration(const char* name, std::initializer_lis
 }  // namespace
 
 const NBXEnumDescriptor* QVActivateAnimationOptionsPlayModeEnum::enumeration() {
-  static const NBXEnumDescriptor* const enumeration = buildEnumeration(
-      "QVActivateAnimationOptionsPlayModeEnum",
-      {{"MFIRST", 0}, {"MFORWARD", 1}, {"MBACKWARD", 2}, {"MLAST", 3}, {"MDEMAND", 4}, {"MSTOP", 5}});
+  static const NBXEnumDescriptor* const enumeration =
+      buildEnumeration("QVActivateAnimationOptionsPlayModeEnum",
+                       {{"MFIRST", 0}, {"MFORWARD", 1}, {"MBACKWARD", 2}, {"MLAST", 3},
+                        {"MDEMAND", 4}, {"MSTOP", 5}});
   return enumeration;
 }
 

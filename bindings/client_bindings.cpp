@@ -82,7 +82,9 @@ constexpr auto flush = [](QVClient& c) { c.flush(0); };
 
 // Scene commands.
 constexpr auto createNode = [](QVClient& c, const NBXString& type, const NBXString& name,
-                               const NBXString& parent) { return c.createNode(type, name, parent); };
+                               const NBXString& parent) {
+  return c.createNode(type, name, parent);
+};
 constexpr auto copyNode = [](QVClient& c, const NBXString& source, const NBXString& name,
                              const NBXString& parent) { c.copyNode(source, name, parent); };
 constexpr auto deleteNode = [](QVClient& c, const NBXString& node) { c.deleteNode(node); };
@@ -116,7 +118,9 @@ constexpr auto activateAnimationObj = [](QVClient& c, QVAnimation* animation,
   c.activateAnimationObj(animation, target, options);
 };
 constexpr auto stopAnimation = [](QVClient& c, const NBXString& name, const NBXString& target,
-                                  int32_t seconds) { c.stopAnimation(name, target, QVTime(seconds)); };
+                                  int32_t seconds) {
+  c.stopAnimation(name, target, QVTime(seconds));
+};
 constexpr auto stopAnimationNow = [](QVClient& c, const NBXString& name, const NBXString& target) {
   c.stopAnimation(name, target, QVTime());
 };
@@ -140,8 +144,12 @@ constexpr auto transactionBeginPlain = [](QVClient& c, const NBXString& name) {
   c.transactionBegin(name, false);
 };
 constexpr auto transactionEnd = [](QVClient& c) { c.transactionEnd(); };
-constexpr auto transactionRoll = [](QVClient& c, const NBXString& name) { c.transactionRoll(name); };
-constexpr auto transactionStop = [](QVClient& c, const NBXString& name) { c.transactionStop(name); };
+constexpr auto transactionRoll = [](QVClient& c, const NBXString& name) {
+  c.transactionRoll(name);
+};
+constexpr auto transactionStop = [](QVClient& c, const NBXString& name) {
+  c.transactionStop(name);
+};
 constexpr auto setZoneState1 = [](QVClient& c, const NBXString& zone, bool on) {
   c.setZoneState1(zone, on);
 };

@@ -17,11 +17,15 @@ namespace {
 constexpr auto onCommandCallback = [](QVCallbackCommandListener& l, int32_t id) {
   l.onCommandCallback(id);
 };
-constexpr auto onServerConnect = [](QVConnectListener& l, int32_t head) { l.onServerConnect(head); };
+constexpr auto onServerConnect = [](QVConnectListener& l, int32_t head) {
+  l.onServerConnect(head);
+};
 constexpr auto onServerDisconnect = [](QVDisconnectListener& l, int32_t head) {
   l.onServerDisconnect(head);
 };
-constexpr auto onNewErrLog = [](QVErrLogListener& l, NBXErrLogEvent& event) { l.onNewErrLog(event); };
+constexpr auto onNewErrLog = [](QVErrLogListener& l, NBXErrLogEvent& event) {
+  l.onNewErrLog(event);
+};
 constexpr auto onPickResult = [](QVPickResultListener& l, const NBXWString& text) {
   l.onPickResult(text);
 };

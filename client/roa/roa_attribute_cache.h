@@ -39,7 +39,8 @@ public:
   void forEachWanted(Visit&& visit) {
     for (auto& object : objects_) {
       for (auto& attribute : object.second) {
-        if (attribute.second.state == kWanted) visit(object.first, attribute.first, attribute.second);
+        if (attribute.second.state == kWanted)
+          visit(object.first, attribute.first, attribute.second);
       }
     }
   }

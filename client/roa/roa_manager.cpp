@@ -156,7 +156,8 @@ void QVROAManager::forgetServer() {
 
 void QVROAManager::negotiateFeatures() {
   QVROARequest request(NBXString(), QVROAKind::kFeatures);
-  request.addArgument(NBXPtr<NBXObject>(new NBXAttributeInt32(static_cast<int32_t>(kWantedFeatures))));
+  request.addArgument(
+      NBXPtr<NBXObject>(new NBXAttributeInt32(static_cast<int32_t>(kWantedFeatures))));
   QVROAReply reply;
   try {
     execute(request, reply);

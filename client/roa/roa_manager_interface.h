@@ -4,7 +4,8 @@
 // get one, invoke a method, list the properties, and mark attributes to be
 // fetched together at the next get.
 //
-//   client.remoteSetAttr("::CameraManager", "camera", NBXPtr<NBXAttribute>(new NBXAttributeString("A")));
+//   NBXPtr<NBXAttribute> camera(new NBXAttributeString("A"));
+//   client.remoteSetAttr("::CameraManager", "camera", camera);
 //   NBXPtr<NBXAttribute> width = client.remoteGetAttr("::Preview", "width");
 //
 // Values are shared handles: a value passed in stays its caller's when the

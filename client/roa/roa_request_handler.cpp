@@ -122,7 +122,8 @@ void QVROARequestHandler::serve(const QVROARequest& request, NBXObject* object,
       for (size_t i = 0; i < arguments.size(); i += 2) {
         const NBXString name = textOf(arguments[i], "object");
         NBXObject* pairObject = require(resolve(name), name);
-        reply.addValue(declared(pairObject, textOf(arguments[i + 1], "attribute"))->get(pairObject));
+        reply.addValue(
+            declared(pairObject, textOf(arguments[i + 1], "attribute"))->get(pairObject));
       }
       return;
     }

@@ -3,7 +3,9 @@
 // reflection (declared attributes, methods by name) and writes the reply:
 //
 //   class Served : public QVROARequestHandler {
-//     NBXObject* resolve(const NBXString& name) override { return name == "::Preview" ? &preview : nullptr; }
+//     NBXObject* resolve(const NBXString& name) override {
+//       return name == "::Preview" ? &preview : nullptr;
+//     }
 //   };
 //   NBXBuffer reply = served.handleRequest(request);
 //

@@ -189,7 +189,8 @@ TEST(BindingPattern, ValueArgumentsFailByPositionAndKind) {
   // options object (no channel) is reported first.
   EXPECT_EQ(failureOf([&] {
               methodNamed("QVChannel", "addKeyframe", 4)
-                  ->invoke(&options, 4, std::vector<NBXObject*>{&time, nullptr, &time, &time}.data());
+                  ->invoke(&options, 4,
+                           std::vector<NBXObject*>{&time, nullptr, &time, &time}.data());
             }),
             "Null pointer to args[1]");
 }

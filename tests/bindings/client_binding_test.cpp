@@ -291,7 +291,8 @@ TEST_F(ClientByName, SceneCommandsReachTheServer) {
   EXPECT_EQ(call("createEffect", {&type, &empty, &parent}), nullptr);
 
   // The builder's own checks pass through.
-  EXPECT_EQ(failureOf([&] { call("deleteNode", {&empty}); }), "Illegal Argument Exception, No node name");
+  EXPECT_EQ(failureOf([&] { call("deleteNode", {&empty}); }),
+            "Illegal Argument Exception, No node name");
 }
 
 TEST_F(ClientByName, LevelsReturnNothingAndFlushSendsThem) {
@@ -361,7 +362,8 @@ TEST_F(ClientByName, SetAttributeSendsACopyOfTheCallersValue) {
   NBXAttributeWString value(NBXWString("Hello"));
   call("setAttribute", {&node, &attribute, &value});
   EXPECT_EQ(sent().size(), 1u);
-  EXPECT_EQ(value.toString(), NBXAttributeWString(NBXWString("Hello")).toString());  // still the caller's
+  EXPECT_EQ(value.toString(),
+            NBXAttributeWString(NBXWString("Hello")).toString());  // still the caller's
   QVAnimation animation;
   EXPECT_EQ(failureOf([&] { call("setAttribute", {&node, &attribute, &animation}); }),
             kTypeFailure);
@@ -382,7 +384,8 @@ TEST_F(ClientByName, RemoteCallsByName) {
 
   NBXAttributeString method("generateID");
   NBXAttributeInt32 three(3);
-  auto result = ownedResult<NBXAttributeInt32>(call("remoteInvoke", {&object, &method, &three, nullptr}));
+  auto result =
+      ownedResult<NBXAttributeInt32>(call("remoteInvoke", {&object, &method, &three, nullptr}));
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->getValue(), 42);
 

@@ -69,15 +69,16 @@ TEST(RoaMessage, RequestBytesOfEachKind) {
 }
 
 TEST(RoaMessage, ReplyFormsRead) {
-  const QVROAReply value = QVROAReply::read(
-      bufferOf(bytesOfHex(items({int32Item(2), uint32Item(2), int32Object(640), kNullObjectItem}))));
+  const QVROAReply value = QVROAReply::read(bufferOf(
+      bytesOfHex(items({int32Item(2), uint32Item(2), int32Object(640), kNullObjectItem}))));
   EXPECT_EQ(value.getKind(), QVROAReplyKind::kValue);
   ASSERT_EQ(value.getValues().size(), 2u);
   EXPECT_EQ(value.getValues()[0]->toString(), NBXString("640"));
   EXPECT_FALSE(value.getValues()[1]);
   EXPECT_EQ(value.debugForm(), NBXString("ROA-REPLY[VALUE,640,<NULL>]"));
 
-  const QVROAReply none = QVROAReply::read(bufferOf(bytesOfHex(items({int32Item(0), uint32Item(0)}))));
+  const QVROAReply none =
+      QVROAReply::read(bufferOf(bytesOfHex(items({int32Item(0), uint32Item(0)}))));
   EXPECT_EQ(none.debugForm(), NBXString("ROA-REPLY[VOID]"));
   EXPECT_EQ(QVROAReply(99).debugForm(), NBXString("ROA-REPLY[?]"));
 }

@@ -115,7 +115,8 @@ TEST(RoaRequestHandler, FailuresComeBackAsTheirTexts) {
   Loopback roa;
   const std::pair<std::function<void()>, std::string> cases[] = {
       {[&] { roa.remoteGetAttr("::X", "camera"); }, "Remote exception: object ::X not found!"},
-      {[&] { roa.remoteGetAttr("::Camera", "lens"); }, "Remote exception: Attribute lens not found!"},
+      {[&] { roa.remoteGetAttr("::Camera", "lens"); },
+       "Remote exception: Attribute lens not found!"},
       {[&] { roa.remoteInvoke("::Camera", "pan", 0, nullptr); },
        "Remote exception: Method pan not found!"},
       {[&] { roa.remoteInvoke("::Camera", "zoom", 0, nullptr); },
