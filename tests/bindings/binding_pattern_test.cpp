@@ -129,12 +129,14 @@ TEST(BindingPattern, EveryBoundClassHasItsDescriptorInTableOrder) {
 
 // The count is checked before anything else: the arguments offered here are
 // well-formed objects, and self is of the right class.
-TEST(BindingPattern, EveryMethodRefusesAnotherCountBeforeReadingArguments) {
+TEST(BindingPattern, EveryMethodRefusesAnotherCountAndAMisfit) {
   QVActivateAnimationOptionsObject options;
   QVAnimation animation;
   QVAnimationChannel& channel = animation.createChannel();
   NBXAttributeString valid("1");
   std::vector<NBXObject*> arguments(8, &valid);
+  QVActivateAnimationOptionsObject misfit;
+  std::vector<NBXObject*> misfits(8, &misfit);
   for (const ClassRow& row : boundClasses()) {
     NBXObject* self = nullptr;
     if (std::string(row.name) == "QVActivateAnimationOptionsObject") self = &options;
@@ -150,6 +152,9 @@ TEST(BindingPattern, EveryMethodRefusesAnotherCountBeforeReadingArguments) {
       if (declared > 0) {
         EXPECT_EQ(failureOf([&] { found->invoke(self, declared - 1, arguments.data()); }),
                   kCountFailure);
+        // An object that fits none of the declared classes.
+        EXPECT_EQ(failureOf([&] { found->invoke(self, declared, misfits.data()); }),
+                  kTypeFailure);
       }
     }
   }

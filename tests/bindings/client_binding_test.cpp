@@ -245,11 +245,15 @@ TEST(ClientBinding, OnlyTheTcpClientIsCreatedByName) {
             "Invalid argument count");
 }
 
-TEST(ClientBinding, EveryMethodRefusesAnotherCount) {
+TEST(ClientBinding, EveryMethodRefusesAnotherCountAndAWrongFirstType) {
   ServerScript server;
   MemoryClient client(server);
   NBXAttributeString valid("x");
   std::vector<NBXObject*> arguments(8, &valid);
+  // An animation fits no argument but activateAnimationObj's first, whose
+  // second then refuses it.
+  QVAnimation wrong;
+  std::vector<NBXObject*> wrongArguments(8, &wrong);
   for (const Row& row : clientMethods()) {
     SCOPED_TRACE(row.name);
     const int declared = static_cast<int>(row.arguments.size());
@@ -260,6 +264,10 @@ TEST(ClientBinding, EveryMethodRefusesAnotherCount) {
     if (!NBXClass::forName("QVClient")->findMethod(row.name, declared + 1, nullptr)) {
       EXPECT_EQ(failureOf([&] { method->invoke(&client, declared + 1, arguments.data()); }),
                 "Invalid argument count");
+    }
+    if (declared > 0) {
+      EXPECT_EQ(failureOf([&] { method->invoke(&client, declared, wrongArguments.data()); }),
+                kTypeFailure);
     }
   }
   EXPECT_TRUE(server.received().empty());
