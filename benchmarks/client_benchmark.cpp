@@ -17,6 +17,7 @@
 //
 // Run: benchmarks/run.sh client_benchmark [rounds [depth-0 commands
 //      [batched commands]]]
+#include "benchmarks/loopback_sink.h"
 #include "client/action/immediate_action.h"
 #include "client/command/set_attribute_command.h"
 #include "client/connection/client_tcp.h"
@@ -36,14 +37,12 @@
 #include <ws2tcpip.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 // operator new goes to the probe; the mallocs of text buffers are counted
@@ -61,10 +60,6 @@ namespace {
 
 constexpr int kSegments = 10;
 constexpr int kBatch = 100;
-// The newest server: every optional item, and the login step of the connect.
-constexpr uint32_t kServerBuild = 2296;
-constexpr uint32_t kServerSub = 0;
-constexpr uint32_t kServerVersionCode = kServerBuild * 1000 + kServerSub + 100;
 // Window messages of the socket are handled this often, as a host's loop would.
 constexpr int kPumpEvery = 1024;
 
@@ -90,104 +85,6 @@ void pumpMessages() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
-
-// ---- The sink: a loopback server thread that reads and discards ----
-
-// Accepts one connection after the other; answers the version request and
-// the login request (no challenge: no password needed), discards every
-// other packet. Its receive buffer is allocated once.
-class Sink {
-public:
-  Sink() : buffer_(256 * 1024), thread_([this] { run(); }) {}
-  ~Sink() {
-    stop_ = true;
-    thread_.join();
-  }
-  Sink(const Sink&) = delete;
-  Sink& operator=(const Sink&) = delete;
-
-  std::string address() const { return "127.0.0.1:" + std::to_string(listener_.port()); }
-  uint16_t port() const { return listener_.port(); }
-  long long received() const { return received_; }
-  int ended() const { return ended_; }
-
-  // Waits until that many connections have ended; false after 60 s.
-  bool waitForEnded(int count) const {
-    const auto until = Clock::now() + std::chrono::seconds(60);
-    while (ended_ < count) {
-      if (Clock::now() > until) return false;
-      std::this_thread::yield();
-    }
-    return true;
-  }
-
-private:
-  void run() {
-    while (!stop_) {
-      if (!loopback::waitReady(listener_.handle(), false, 20)) continue;
-      SOCKET peer = listener_.accept();
-      serve(peer);
-      closesocket(peer);
-      ++ended_;
-    }
-  }
-
-  void serve(SOCKET peer) {
-    uint8_t header[kQVPacketHeaderSize];
-    size_t headerHave = 0;
-    uint64_t skip = 0;
-    // Blocking reads: one call per arrival; the sender's close ends them.
-    for (;;) {
-      const int got = recv(peer, reinterpret_cast<char*>(buffer_.data()), static_cast<int>(buffer_.size()), 0);
-      if (got <= 0) return;
-      size_t at = 0;
-      const size_t end = static_cast<size_t>(got);
-      while (at < end) {
-        if (skip) {
-          const size_t take = static_cast<size_t>(std::min<uint64_t>(skip, end - at));
-          skip -= take;
-          at += take;
-          continue;
-        }
-        const size_t take = std::min(kQVPacketHeaderSize - headerHave, end - at);
-        std::copy(buffer_.data() + at, buffer_.data() + at + take, header + headerHave);
-        headerHave += take;
-        at += take;
-        if (headerHave < kQVPacketHeaderSize) break;
-        headerHave = 0;
-        skip = QVBigEndianWord(header + 8);
-        answer(peer, QVBigEndianWord(header + 4));
-      }
-      received_ += got;
-    }
-  }
-
-  static void answer(SOCKET peer, uint32_t type) {
-    NBXBuffer payload;
-    uint32_t replyType;
-    if (type == QVPacketNumber(QVPacketType::VERSION_REQUEST)) {
-      replyType = QVPacketNumber(QVPacketType::VERSION_REPLY);
-      for (uint32_t word : {0u, 4u, 1u, kServerBuild, kServerSub}) {
-        const uint8_t bytes[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
-                                  static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
-        payload.append(bytes, 4);
-      }
-    } else if (type == QVPacketNumber(QVPacketType::AUTH_REQUEST)) {
-      replyType = QVPacketNumber(QVPacketType::AUTH_CHALLENGE);
-    } else {
-      return;
-    }
-    const NBXBuffer frame = QVPacketFrame(replyType, payload);
-    ::send(peer, reinterpret_cast<const char*>(frame.getData()), static_cast<int>(frame.getSize()), 0);
-  }
-
-  loopback::Listener listener_;
-  std::vector<uint8_t> buffer_;
-  std::atomic<long long> received_{0};
-  std::atomic<int> ended_{0};
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 // ---- What is sent ----
 
@@ -224,7 +121,7 @@ std::vector<NBXBuffer> framesFor(int batch) {
       action.addCommand(commandFor(a));
     }
     NBXPersistentOutputStreamBuffer out;
-    out.setVersion(kServerVersionCode);
+    out.setVersion(LoopbackSink::kVersionCode);
     out.writeObject(&action);
     frames.push_back(QVPacketFrame(QVPacketNumber(QVPacketType::ACTION), out.getBuffer()));
   }
@@ -264,7 +161,7 @@ private:
 // The limit: plain send calls.
 class RawSender : public FrameSender {
 public:
-  RawSender(const Sink& sink, int batch) : FrameSender(batch) {
+  RawSender(const LoopbackSink& sink, int batch) : FrameSender(batch) {
     socket_ = loopback::newSocket();
     const sockaddr_in to = loopback::address(sink.port());
     connect(socket_, reinterpret_cast<const sockaddr*>(&to), sizeof to);
@@ -302,7 +199,7 @@ private:
 template <bool kTested>
 class SocketSender : public FrameSender {
 public:
-  SocketSender(const Sink& sink, int batch) : FrameSender(batch) {
+  SocketSender(const LoopbackSink& sink, int batch) : FrameSender(batch) {
     socket_.setPortByService(NBXString(), sink.port());
     socket_.setHost("127.0.0.1");
     socket_.setConnectTimeout(5000);
@@ -323,10 +220,10 @@ private:
 // The whole road: factory, builder, action encoding, framing, socket.
 class ClientSender : public Sender {
 public:
-  ClientSender(const Sink& sink, int batch) : batch_(batch) {
+  ClientSender(const LoopbackSink& sink, int batch) : batch_(batch) {
     client_.setServerAddress(sink.address().c_str());
     client_.connect();
-    if (client_.getServerVersionCode() != static_cast<int32_t>(kServerVersionCode)) {
+    if (client_.getServerVersionCode() != static_cast<int32_t>(LoopbackSink::kVersionCode)) {
       std::fprintf(stderr, "the client did not connect\n");
       std::exit(1);
     }
@@ -361,7 +258,7 @@ double nanos(Clock::duration time) { return std::chrono::duration<double, std::n
 
 // The clock runs from the first command until the sink has read the end
 // of the connection, so every row pays for delivery alike.
-Round measure(Sink& sink, Sender& sender) {
+Round measure(LoopbackSink& sink, Sender& sender) {
   Round round;
   const long long startLive = AllocationProbe::live;
   const long long startAllocations = allocations();
@@ -391,7 +288,7 @@ Round measure(Sink& sink, Sender& sender) {
 }
 
 template <class Row>
-Round roundOf(Sink& sink, int batch) {
+Round roundOf(LoopbackSink& sink, int batch) {
   const size_t privateBefore = privateBytes();
   const long long startLive = AllocationProbe::live;
   Round round;
@@ -444,7 +341,7 @@ void printRow(const Row& row) {
               perCommand(row.rounds.back().bytes), perCommand(row.rounds.back().allocations));
 }
 
-void report(Sink& sink, const char* mode, int batch, int rounds) {
+void report(LoopbackSink& sink, const char* mode, int batch, int rounds) {
   Row raw{"raw send", {}}, write{"NBX write", {}}, tested{"NBX test+write", {}},
       client{"client", {}};
   for (int r = 0; r < rounds; ++r) {
@@ -494,7 +391,7 @@ int main(int argc, char** argv) {
   NBXFDHandlerWindow* handler = new NBXFDHandlerWindow;
   handler->makeDefault();
   {
-    Sink sink;
+    LoopbackSink sink;
     // First uses (tables, slots, the window's first messages) before anything counts.
     commandCount = kSegments * kBatch * 10;
     roundOf<ClientSender>(sink, 0);
