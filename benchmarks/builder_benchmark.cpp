@@ -13,10 +13,8 @@
 // with tracing off (no debug text may be formatted then).
 // Run: wine64 build/benchmarks/builder_benchmark.exe
 #include "client/action/immediate_action.h"
+#include "benchmarks/set_attribute_load.h"
 #include "client/builder/command_list_begin_end_builder.h"
-#include "client/command/set_attribute_command.h"
-#include "object/attribute/attribute_float.h"
-#include "object/attribute/attribute_vec3f.h"
 #include "object/stream/persistent_output_stream_buffer.h"
 #include "tests/support/allocation_probe.h"
 
@@ -39,9 +37,6 @@ constexpr uint32_t kServerVersion = 2294017;
 
 using Clock = std::chrono::steady_clock;
 
-const NBXString kNode("Root/Title/node");
-const NBXString kAlpha("alpha");
-const NBXString kPosition("position");
 
 class NullBuffer : public std::streambuf {
 protected:
@@ -71,21 +66,6 @@ private:
   std::ostream trace_{&null_};
 };
 
-NBXAttributeFloat* floatValue(int i) { return new NBXAttributeFloat(i * 0.001f); }
-
-NBXAttributeVec3f* vec3fValue(int i) {
-  auto* value = new NBXAttributeVec3f;
-  *value = NBXVec3f(static_cast<float>(i), 1.0f, -2.5f);
-  return value;
-}
-
-void addOne(DiscardingBuilder& builder, int i) {
-  if (i % 2 == 0)
-    builder.setAttribute(kNode, kAlpha, floatValue(i));
-  else
-    builder.setAttribute(kNode, kPosition, vec3fValue(i));
-}
-
 struct Round {
   double nanosPerCommand;
   double firstTenth;  // ns per command
@@ -114,7 +94,7 @@ Round runBuilder(int batch) {
       const auto segmentStart = Clock::now();
       for (int i = segment * perSegment; i < (segment + 1) * perSegment; ++i) {
         if (batch && i % batch == 0) builder.beginImmediate(true);
-        addOne(builder, i);
+        addSetAttribute(builder, i);
         if (batch && i % batch == batch - 1) builder.end();
       }
       const double segmentNanos = nanos(Clock::now() - segmentStart) / perSegment;
@@ -133,11 +113,6 @@ Round runBuilder(int batch) {
   }
   round.leftOver = AllocationProbe::live - startLive;
   return round;
-}
-
-QVSetAttributeCommand* commandFor(int i) {
-  if (i % 2 == 0) return new QVSetAttributeCommand(kNode, kAlpha, floatValue(i));
-  return new QVSetAttributeCommand(kNode, kPosition, vec3fValue(i));
 }
 
 // The floor: the payloads of the same commands, written from actions made
@@ -218,9 +193,9 @@ void report(const char* mode, int batch) {
 // First uses (tables and slots made on demand) before anything is counted.
 void warmUp() {
   DiscardingBuilder builder;
-  for (int i = 0; i < 1000; ++i) addOne(builder, i);
+  for (int i = 0; i < 1000; ++i) addSetAttribute(builder, i);
   builder.beginImmediate(true);
-  for (int i = 0; i < kBatch; ++i) addOne(builder, i);
+  for (int i = 0; i < kBatch; ++i) addSetAttribute(builder, i);
   builder.end();
 }
 

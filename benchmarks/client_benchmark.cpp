@@ -18,12 +18,11 @@
 // Run: benchmarks/run.sh client_benchmark [rounds [depth-0 commands
 //      [batched commands]]]
 #include "benchmarks/loopback_sink.h"
+#include "benchmarks/malloc_count.h"
+#include "benchmarks/set_attribute_load.h"
 #include "client/action/immediate_action.h"
-#include "client/command/set_attribute_command.h"
 #include "client/connection/client_tcp.h"
 #include "client/connection/packet.h"
-#include "object/attribute/attribute_float.h"
-#include "object/attribute/attribute_vec3f.h"
 #include "object/stream/persistent_output_stream_buffer.h"
 #include "system/fd/fd_handler.h"
 #include "system/fd/fd_handler_window.h"
@@ -45,17 +44,6 @@
 #include <string>
 #include <vector>
 
-// operator new goes to the probe; the mallocs of text buffers are counted
-// here (the link wraps malloc).
-namespace {
-long long mallocCount = 0;
-}
-extern "C" void* __real_malloc(size_t size);
-extern "C" void* __wrap_malloc(size_t size) {
-  ++mallocCount;
-  return __real_malloc(size);
-}
-
 namespace {
 
 constexpr int kSegments = 10;
@@ -67,10 +55,8 @@ int commandCount = 1000000;  // of the mode being measured
 
 using Clock = std::chrono::steady_clock;
 
-const NBXString kNode("Root/Title/node");
-const NBXString kAlpha("alpha");
-const NBXString kPosition("position");
 
+// operator new goes to the probe, the mallocs of text buffers to the count.
 long long allocations() { return AllocationProbe::count + mallocCount; }
 
 // The process's committed private memory.
@@ -87,26 +73,6 @@ void pumpMessages() {
 }
 
 // ---- What is sent ----
-
-NBXAttributeFloat* floatValue(int i) { return new NBXAttributeFloat(i * 0.001f); }
-
-NBXAttributeVec3f* vec3fValue(int i) {
-  auto* value = new NBXAttributeVec3f;
-  *value = NBXVec3f(static_cast<float>(i), 1.0f, -2.5f);
-  return value;
-}
-
-void addOne(QVClientTcp& builder, int i) {
-  if (i % 2 == 0)
-    builder.setAttribute(kNode, kAlpha, floatValue(i));
-  else
-    builder.setAttribute(kNode, kPosition, vec3fValue(i));
-}
-
-QVSetAttributeCommand* commandFor(int i) {
-  if (i % 2 == 0) return new QVSetAttributeCommand(kNode, kAlpha, floatValue(i));
-  return new QVSetAttributeCommand(kNode, kPosition, vec3fValue(i));
-}
 
 // The packets the client sends, encoded once: at depth 0 a one-command
 // action of each value kind (sent by turns), batched one action of a
@@ -231,7 +197,7 @@ public:
 
   void command(int i) override {
     if (batch_ && i % batch_ == 0) client_.beginImmediate(true);
-    addOne(client_, i);
+    addSetAttribute(client_, i);
     if (batch_ && i % batch_ == batch_ - 1) client_.end();
   }
   void close() override { client_.close(); }

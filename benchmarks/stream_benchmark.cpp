@@ -8,6 +8,7 @@
 // Run: WINEPREFIX=$PWD/build/wineprefix cmake/wine-run.sh build/benchmarks/stream_benchmark.exe
 #include "base/buffer.h"
 #include "base/string.h"
+#include "benchmarks/malloc_count.h"
 #include "benchmarks/payload_objects.h"
 #include "benchmarks/reference_codec.h"
 #include "object/attribute/attribute_vec3f.h"
@@ -23,17 +24,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-// Every malloc of the program goes through here (the link wraps it), the
-// ones of operator new and of the text buffers alike.
-namespace {
-long long mallocCount = 0;
-}
-extern "C" void* __real_malloc(size_t size);
-extern "C" void* __wrap_malloc(size_t size) {
-  ++mallocCount;
-  return __real_malloc(size);
-}
 
 namespace {
 
