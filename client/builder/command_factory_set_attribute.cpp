@@ -32,10 +32,7 @@ void QVCommandFactory::setAttribute(const NBXString& node, const NBXString& attr
 // A clone that is no attribute counts as a missing value.
 void QVCommandFactory::setAttribute(const NBXString& node, const NBXString& attribute,
                                     const NBXAttribute& value) {
-  std::unique_ptr<NBXObject> clone(value.clone());
-  NBXAttribute* copy = dynamic_cast<NBXAttribute*>(clone.get());
-  if (copy) clone.release();
-  setAttribute(node, attribute, copy);
+  setAttribute(node, attribute, nbxCloneAs<NBXAttribute>(value).release());
 }
 
 void QVCommandFactory::setAttribute(const NBXString& node, const NBXString& attribute,

@@ -111,11 +111,9 @@ void QVCommandListBeginEndBuilder::replayAction(const QVAction& action) {
     for (int i = 0; i < action.getCommandCount(); ++i) {
       const QVCommand* command = action.getCommand(i);
       if (!command) throw NBXNullPointerException("QVCommand");
-      std::unique_ptr<NBXObject> clone(command->clone());
-      auto* copy = dynamic_cast<QVCommand*>(clone.get());
+      std::unique_ptr<QVCommand> copy = nbxCloneAs<QVCommand>(*command);
       if (!copy) throw NBXNullPointerException("QVCommand");
-      clone.release();
-      addCommand(copy);
+      addCommand(copy.release());
     }
   } catch (...) {
     rollback(depth);

@@ -2,24 +2,11 @@
 
 #include "object/reflection/class_registration.h"
 
-namespace {
-
-// A clone of value when it is an attribute, else null.
-NBXAttribute* attributeCloneOf(const NBXAttribute* value) {
-  if (!value) return nullptr;
-  std::unique_ptr<NBXObject> copy(value->clone());
-  auto* attribute = dynamic_cast<NBXAttribute*>(copy.get());
-  if (attribute) copy.release();
-  return attribute;
-}
-
-}  // namespace
-
 QVSetAttributeCommand::QVSetAttributeCommand(const QVSetAttributeCommand& other)
     : NBXDieBase(other),
       QVCommandOf(other),
       attributeName_(other.attributeName_),
-      value_(attributeCloneOf(other.value_.get())) {}
+      value_(other.value_ ? nbxCloneAs<NBXAttribute>(*other.value_) : nullptr) {}
 
 NBXString QVSetAttributeCommand::toString() const {
   return NBXString::format("Set %s:%s=%s", target_.c_str(), attributeName_.c_str(),

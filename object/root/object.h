@@ -17,6 +17,8 @@
 #include "base/exception.h"
 #include "base/string.h"
 
+#include <memory>
+
 class NBXClass;
 class NBXMutex;
 
@@ -53,5 +55,15 @@ class NBXCloneNotImplementedException : public NBXException {
 public:
   void print(std::ostream& out) const override;
 };
+
+// A clone of object as a T, owned by the caller; null when the clone is no T
+// (it is deleted then).
+template <class T>
+std::unique_ptr<T> nbxCloneAs(const NBXObject& object) {
+  std::unique_ptr<NBXObject> copy(object.clone());
+  T* typed = dynamic_cast<T*>(copy.get());
+  if (typed) copy.release();
+  return std::unique_ptr<T>(typed);
+}
 
 #endif
