@@ -6,6 +6,7 @@
 #include "system/fd/fd_exception.h"
 #include "system/fd/fd_request.h"
 #include "system/log/report.h"
+#include "system/sync/critical_section.h"
 #include "system/sync/thread_data.h"
 
 #include <ostream>
@@ -23,6 +24,16 @@ constexpr LPARAM kLetGoMarker = 0;
 NBXThreadData& windowSlot() {
   static NBXThreadData* slot = new NBXThreadData;
   return *slot;
+}
+
+// The window class is the process's, the windows the threads'. Registering
+// and making a window, and destroying one and unregistering, are each one
+// step under this lock: else one thread's last window going unregisters the
+// class between another thread's registration and its window. Made on first
+// need and never destroyed.
+NBXCriticalSection& windowClassLock() {
+  static NBXCriticalSection* const lock = new NBXCriticalSection();
+  return *lock;
 }
 
 NBXFDHandlerWindow* currentHandler() {
@@ -46,6 +57,7 @@ NBXFDHandlerWindow::NBXFDHandlerWindow() { windowSlot(); }
 NBXFDHandlerWindow::~NBXFDHandlerWindow() {
   releaseRequests();
   if (window_) {
+    NBXCriticalSectionLock hold(&windowClassLock());
     DestroyWindow(window_);
     UnregisterClassA(kClassName, moduleOfThisCode());
   }
@@ -59,6 +71,7 @@ void NBXFDHandlerWindow::createWindow() {
   windowClass.lpfnWndProc = &NBXFDHandlerWindow::WndProcStatic;
   windowClass.hInstance = module;
   windowClass.lpszClassName = kClassName;
+  NBXCriticalSectionLock hold(&windowClassLock());
   RegisterClassA(&windowClass);
   window_ = CreateWindowExA(0, kClassName, "NBX Socket Notification Sink", 0, 0, 0, 0, 0, nullptr,
                             nullptr, module, nullptr);

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -167,6 +169,30 @@ TEST_F(FDHandlerWindowTest, WindowClassBelongsToTheModuleOfTheLibrary) {
   GetWindowTextA(handler.getWindow(), title, sizeof title);
   EXPECT_STREQ(title, "NBX Socket Notification Sink");
   UnregisterClassA(foreign.lpszClassName, foreign.hInstance);
+}
+
+// The window class is the process's: one thread's last window going must
+// not take the class away from another thread that is making its window.
+// Two threads, so that the class is often left without any window.
+TEST_F(FDHandlerWindowTest, ThreadsMakeAndDropTheirWindowsAtOnce) {
+  constexpr int kThreads = 2;
+  constexpr int kRounds = 300;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < kRounds; ++round) {
+        try {
+          NBXFDHandlerWindow handler;
+          handler.createWindow();
+        } catch (const NBXSelectFailedException&) {
+          ++failures;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, 0);
 }
 
 TEST_F(FDHandlerWindowTest, DestroyedHandlerLeavesTheThreadsSlot) {
