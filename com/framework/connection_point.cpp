@@ -1,6 +1,7 @@
 #include "com/framework/connection_point.h"
 
 #include "com/framework/enumerator.h"
+#include "com/framework/out_of_memory.h"
 
 #include <olectl.h>
 
@@ -39,10 +40,15 @@ HRESULT ComConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
   std::lock_guard<std::mutex> guard(lock_);
   size_t slot = 0;
   while (slot < sinks_.size() && sinks_[slot]) ++slot;
-  if (slot == sinks_.size())
-    sinks_.push_back(events);
-  else
+  if (slot == sinks_.size()) {
+    HRESULT grown = comCatchOutOfMemory([&] {
+      sinks_.push_back(events);
+      return S_OK;
+    });
+    if (FAILED(grown)) return grown;
+  } else {
     sinks_[slot] = events;
+  }
   *cookie = static_cast<DWORD>(slot + 1);
   return S_OK;
 }
@@ -58,13 +64,16 @@ HRESULT ComConnectionPoint::Unadvise(DWORD cookie) {
 
 HRESULT ComConnectionPoint::EnumConnections(IEnumConnections** out) {
   if (!out) return E_POINTER;
+  *out = nullptr;
   std::lock_guard<std::mutex> guard(lock_);
-  std::vector<CONNECTDATA> connections;
-  for (size_t i = 0; i < sinks_.size(); ++i) {
-    if (sinks_[i]) connections.push_back({sinks_[i].get(), static_cast<DWORD>(i + 1)});
-  }
-  // The enumerator takes its references while the sinks are still held.
-  return ComEnumerator<IEnumConnections, CONNECTDATA>::create(connections, 0, out);
+  return comCatchOutOfMemory([&] {
+    std::vector<CONNECTDATA> connections;
+    for (size_t i = 0; i < sinks_.size(); ++i) {
+      if (sinks_[i]) connections.push_back({sinks_[i].get(), static_cast<DWORD>(i + 1)});
+    }
+    // The enumerator takes its references while the sinks are still held.
+    return ComEnumerator<IEnumConnections, CONNECTDATA>::create(connections, 0, out);
+  });
 }
 
 std::vector<ComPtr<IDispatch>> ComConnectionPoint::sinks() const {
@@ -78,8 +87,11 @@ std::vector<ComPtr<IDispatch>> ComConnectionPoint::sinks() const {
 
 HRESULT ComConnectionPointContainer::EnumConnectionPoints(IEnumConnectionPoints** out) {
   if (!out) return E_POINTER;
-  std::vector<IConnectionPoint*> points{&point_};
-  return ComEnumerator<IEnumConnectionPoints, IConnectionPoint*>::create(points, 0, out);
+  *out = nullptr;
+  return comCatchOutOfMemory([&] {
+    std::vector<IConnectionPoint*> points{&point_};
+    return ComEnumerator<IEnumConnectionPoints, IConnectionPoint*>::create(points, 0, out);
+  });
 }
 
 HRESULT ComConnectionPointContainer::FindConnectionPoint(REFIID iid, IConnectionPoint** out) {

@@ -6,6 +6,7 @@
 
 #include "com/framework/object.h"
 #include "com/framework/object_root.h"
+#include "com/framework/out_of_memory.h"
 
 #include <ocidl.h>
 
@@ -28,14 +29,16 @@ public:
   // A new enumerator over items, starting at position; result gets it.
   static HRESULT create(const std::vector<Item>& items, size_t position, IEnum** result) {
     *result = nullptr;
-    ComPtr<ComObject<ComEnumerator>> enumerator;
-    HRESULT status = ComObject<ComEnumerator>::create(enumerator);
-    if (FAILED(status)) return status;
-    for (const Item& item : items) comAddRefItem(item);
-    enumerator->items_ = items;
-    enumerator->position_ = position;
-    *result = enumerator.detach();
-    return S_OK;
+    return comCatchOutOfMemory([&] {
+      ComPtr<ComObject<ComEnumerator>> enumerator;
+      HRESULT status = ComObject<ComEnumerator>::create(enumerator);
+      if (FAILED(status)) return status;
+      enumerator->items_ = items;  // copied before any reference is taken
+      for (const Item& item : enumerator->items_) comAddRefItem(item);
+      enumerator->position_ = position;
+      *result = enumerator.detach();
+      return S_OK;
+    });
   }
 
   HRESULT STDMETHODCALLTYPE Next(ULONG count, Item* out, ULONG* fetched) override {

@@ -1,5 +1,6 @@
 #include "com/framework/module.h"
 
+#include "com/framework/out_of_memory.h"
 #include "com/framework/registrar.h"
 #include "com/framework/type_library.h"
 
@@ -44,21 +45,25 @@ HRESULT ComModule::getClassObject(REFCLSID clsid, REFIID iid, void** out) const 
 }
 
 HRESULT ComModule::registerServer() const {
-  const std::wstring path = getPath();
-  for (size_t i = 0; i < classCount_; ++i) {
-    HRESULT result = comRunRegistryScript(module_, classes_[i].registryResource, path, true);
-    if (FAILED(result)) return result;
-  }
-  return comRegisterTypeLibrary(path);
+  return comCatchOutOfMemory([&] {
+    const std::wstring path = getPath();
+    for (size_t i = 0; i < classCount_; ++i) {
+      HRESULT result = comRunRegistryScript(module_, classes_[i].registryResource, path, true);
+      if (FAILED(result)) return result;
+    }
+    return comRegisterTypeLibrary(path);
+  });
 }
 
 HRESULT ComModule::unregisterServer() const {
-  const std::wstring path = getPath();
-  HRESULT first = S_OK;
-  for (size_t i = 0; i < classCount_; ++i) {
-    HRESULT result = comRunRegistryScript(module_, classes_[i].registryResource, path, false);
-    if (FAILED(result) && SUCCEEDED(first)) first = result;
-  }
-  HRESULT library = comUnregisterTypeLibrary(path);
-  return FAILED(first) ? first : library;
+  return comCatchOutOfMemory([&] {
+    const std::wstring path = getPath();
+    HRESULT first = S_OK;
+    for (size_t i = 0; i < classCount_; ++i) {
+      HRESULT result = comRunRegistryScript(module_, classes_[i].registryResource, path, false);
+      if (FAILED(result) && SUCCEEDED(first)) first = result;
+    }
+    HRESULT library = comUnregisterTypeLibrary(path);
+    return FAILED(first) ? first : library;
+  });
 }

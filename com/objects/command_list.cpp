@@ -84,7 +84,10 @@ HRESULT CCommandList::set(BSTR address, BSTR attrName, VARIANT value) {
   return record([&] {
     NBXString attribute = bstrToNonEmptyString(attrName, "Empty attr name");
     NBXString target = bstrToString(address);
-    return new QVSetAttributeCommand(target, attribute, variantToAttribute(value));
+    std::unique_ptr<NBXAttribute> converted(variantToAttribute(value));
+    auto* command = new QVSetAttributeCommand(target, attribute, converted.get());
+    converted.release();  // the command owns it now
+    return command;
   });
 }
 

@@ -1,6 +1,7 @@
 // Replaces the global operator new and delete of the program that includes
 // it, to watch its heap allocations: their number, the largest one, and the
-// blocks alive (now, and at most since peakLive was last set).
+// blocks alive (now, and at most since peakLive was last set); and a chosen
+// allocation can be made to fail.
 // Include it in exactly one source file of a program.
 #ifndef TESTS_SUPPORT_ALLOCATION_PROBE_H
 #define TESTS_SUPPORT_ALLOCATION_PROBE_H
@@ -15,12 +16,14 @@ struct AllocationProbe {
   static inline size_t largest = 0;
   static inline long long live = 0;
   static inline long long peakLive = 0;
+  // The allocation of this count fails with std::bad_alloc; -1: none does.
+  static inline long long failAt = -1;
 };
 
 // HeapAlloc rather than malloc: g++ 12 warns wrongly of mismatched
 // new/delete when the replacements call malloc and free.
 void* operator new(size_t size) {
-  ++AllocationProbe::count;
+  if (++AllocationProbe::count == AllocationProbe::failAt) throw std::bad_alloc();
   if (size > AllocationProbe::largest) AllocationProbe::largest = size;
   if (void* memory = HeapAlloc(GetProcessHeap(), 0, size ? size : 1)) {
     if (++AllocationProbe::live > AllocationProbe::peakLive)

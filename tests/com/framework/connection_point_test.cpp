@@ -6,6 +6,10 @@
 
 #include <olectl.h>
 
+#include <functional>
+
+#include "tests/support/allocation_probe.h"
+
 namespace {
 
 // A sink that answers IDispatch (and, when asked to, nothing at all).
@@ -100,6 +104,46 @@ TEST_F(ConnectionPointTest, ThePointKeepsItsObjectAlive) {
   EXPECT_EQ(FakeAnimation::live, 1);
   point = ComPtr<IConnectionPoint>();
   EXPECT_EQ(FakeAnimation::live, 0);
+}
+
+// Each allocation a call makes fails in turn: the call answers E_OUTOFMEMORY,
+// never an exception, and keeps no reference it took (on the sinks or on
+// the object, which the enumerated points count on).
+TEST_F(ConnectionPointTest, OutOfMemoryIsAnAnswerAndLeaksNoReference) {
+  ComPtr<IUnknown> unknown = sink.query<IUnknown>();
+  ComPtr<IUnknown> object = source.query<IUnknown>();
+  advise(unknown.get());
+  const auto references = [](IUnknown* of) {
+    of->AddRef();
+    return of->Release();
+  };
+  ComPtr<IConnectionPointContainer> container = source.query<IConnectionPointContainer>();
+  struct Call {
+    const char* name;
+    std::function<HRESULT()> run;
+  };
+  DWORD cookie = 0;
+  ComPtr<IEnumConnections> connections;
+  ComPtr<IEnumConnectionPoints> points;
+  const Call calls[] = {
+      {"Advise", [&] { return point->Advise(unknown.get(), &cookie); }},
+      {"EnumConnections", [&] { return point->EnumConnections(connections.put()); }},
+      {"EnumConnectionPoints", [&] { return container->EnumConnectionPoints(points.put()); }},
+  };
+  for (const Call& call : calls) {
+    const ULONG sinkBefore = references(unknown.get()), objectBefore = references(object.get());
+    for (long long failing = 1;; ++failing) {
+      AllocationProbe::failAt = AllocationProbe::count + failing;
+      HRESULT result = call.run();
+      AllocationProbe::failAt = -1;
+      if (result == S_OK) break;
+      EXPECT_EQ(result, E_OUTOFMEMORY) << call.name;
+      EXPECT_EQ(references(unknown.get()), sinkBefore) << call.name;
+      EXPECT_EQ(references(object.get()), objectBefore) << call.name;
+      ASSERT_LT(failing, 100) << call.name;
+    }
+  }
+  point->Unadvise(cookie);
 }
 
 TEST(ProvideClassInfoTest, GivesTheCoclassAndItsEvents) {
