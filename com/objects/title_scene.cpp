@@ -8,6 +8,7 @@
 #include "object/attribute/attribute_bool.h"
 #include "object/attribute/attribute_string.h"
 #include "object/attribute/attribute_wstring.h"
+#include "object/root/object.h"
 #include "object/root/target_address.h"
 #include "system/log/report.h"
 
@@ -29,13 +30,11 @@ public:
       : action_(action), prefix_(prefix), zone_(zone) {}
 
   void visit(QVCommand* command) override {
-    std::unique_ptr<NBXObject> copy(command->clone());
-    auto* clone = dynamic_cast<QVCommand*>(copy.get());
+    std::unique_ptr<QVCommand> clone = nbxCloneAs<QVCommand>(*command);
     if (!clone) throw NBXIllegalStateException("A command's clone is no command");
     clone->applyNodePrefix(prefix_);
     clone->applyZoneName(zone_);
-    copy.release();
-    action_.addCommand(clone);
+    action_.addCommand(clone.release());
   }
 
 private:
