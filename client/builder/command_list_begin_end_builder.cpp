@@ -71,8 +71,11 @@ void QVCommandListBeginEndBuilder::end() {
     debugLine("end (sending), channel ", top.getChannel());
   else
     debugLine("end (sending)");
+  const uint64_t discards = discards_;
   sendAction(top);
-  levels.pop_back();
+  // A send whose failed write closed the connection (silent errors) has
+  // discarded every level, this one included: nothing is left to pop.
+  if (discards_ == discards) levels.pop_back();
 }
 
 bool QVCommandListBeginEndBuilder::rollback(int32_t level) {
@@ -99,6 +102,7 @@ int32_t QVCommandListBeginEndBuilder::getDepth() const {
 }
 
 void QVCommandListBeginEndBuilder::discardAll() {
+  ++discards_;
   for (auto& entry : levels_) {
     Levels& levels = entry.second;
     while (!levels.empty()) levels.pop_back();

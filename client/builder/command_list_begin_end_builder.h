@@ -21,7 +21,9 @@
 //   end leave none open, and a transaction begun in a parent and ended in a
 //   child gives the parent one more end of its own when it merges).
 // - end with nothing open does nothing. When the send of an end raises, the
-//   level stays open and the failure reaches the caller.
+//   level stays open and the failure reaches the caller. A send that closes
+//   the connection instead (a failed write with silent errors on) has
+//   discarded the levels: the end returns as for a dropped send.
 // - rollback(level) deletes the levels above depth level, unsent, and
 //   answers true when it deleted none; flush(level) ends levels until the
 //   depth is level at most and answers the depth. A negative level is above
@@ -102,6 +104,9 @@ private:
   // An entry per channel used so far.
   std::unordered_map<int32_t, Levels> levels_;
   int32_t defaultChannel_ = 0;
+  // Counts discardAll calls, so that an end can tell that its own send
+  // discarded the levels.
+  uint64_t discards_ = 0;
   // Per thread: the chosen channel plus 1, 0 for none.
   NBXThreadData channelSlot_;
 };
