@@ -123,10 +123,11 @@ void NBXFDRequest::deliverSerialized(uint32_t events) {
       pending_ |= events;
       return;
     }
-    savedMask_ = mask_;
+    // In this order the effective mask stays whole for a reader without the lock.
+    savedMask_ = mask_.load();
+    inNotify_ = true;
     pending_ = events;
     mask_ &= ~events;
-    inNotify_ = true;
   }
   NBXGuardedPtr<NBXFDRequest> alive(this);
   try {
@@ -163,10 +164,7 @@ HANDLE NBXFDRequest::getHandle() const {
   return type_ == NBXFDRequestType::HANDLE ? reinterpret_cast<HANDLE>(fd_) : INVALID_HANDLE_VALUE;
 }
 
-uint32_t NBXFDRequest::getEvents() const {
-  NBXCriticalSectionLock hold(&lock_);
-  return inNotify_ ? savedMask_ : mask_;
-}
+uint32_t NBXFDRequest::getEvents() const { return inNotify_ ? savedMask_ : mask_; }
 
 bool NBXFDRequest::isValid() const { return fd_ != kNone; }
 

@@ -31,7 +31,9 @@
 // Threads: a request is registered, changed and notified on the thread that
 // owns its registry. The request's lock serialises the delivery bookkeeping,
 // addEvents and removeEvents against one another; it is never held while
-// notify() runs. Lock order: a caller's own lock, then this lock, then the
+// notify() runs. getEvents() takes no lock: a threaded handler reads masks
+// under its own lock, which the registration takes inside this one. Lock
+// order: a caller's own lock, then this lock, then a handler's lock, then the
 // error log's.
 #ifndef SYSTEM_FD_FD_REQUEST_H
 #define SYSTEM_FD_FD_REQUEST_H
@@ -44,6 +46,7 @@
 
 #include <winsock2.h>
 
+#include <atomic>
 #include <cstdint>
 
 class NBXFDRequest : public NBXDieBase {
@@ -109,14 +112,15 @@ private:
 
   bool enabled_ = true;
   bool serializedNotify_ = false;
-  bool inNotify_ = false;
+  // getEvents() reads these three without the lock.
+  std::atomic<bool> inNotify_{false};
   NBXFDRequestType type_ = NBXFDRequestType::SOCKET;
   uintptr_t fd_;  // the socket or the handle
-  uint32_t mask_ = 0;
-  uint32_t savedMask_ = 0;
+  std::atomic<uint32_t> mask_{0};
+  std::atomic<uint32_t> savedMask_{0};
   uint32_t pending_ = 0;
   NBXGuardedPtr<NBXFDAsyncRegistry> registry_;  // null while not registered
-  mutable NBXCriticalSection lock_;
+  NBXCriticalSection lock_;
 };
 
 #endif

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr uint32_t READ = NBXFDEvent::READ;
+constexpr uint32_t WRITE = NBXFDEvent::WRITE;
 
 // An access violation in this program's code.
 __attribute__((noinline)) int readAddress(uintptr_t address) {
@@ -85,6 +86,40 @@ TEST_F(FDHandlerEventThreadTest, FaultInsideANotificationIsReportedAndTheThreadG
                 0),
             0u)
       << log.reports().front();
+}
+
+// The owning thread's mask changes reach the handler's registration while
+// the dispatch thread reads the mask during its walk: neither may wait for
+// the other.
+TEST_F(FDHandlerEventThreadTest, MaskChangesWhileTheThreadDeliversDoNotDeadlock) {
+  auto handler = std::make_unique<NBXFDHandlerEventThread>();
+  handler->makeDefault();
+  RecordingRequest request;
+  std::atomic<int> reads{0};
+  request.onNotify = [&](uint32_t events) {
+    if (!(events & READ)) return;
+    drain(pair_.client);
+    ++reads;
+    request.addEvents(READ);
+  };
+  request.setSocket(pair_.client);
+  request.addEvents(READ);
+  loopback::setNonBlocking(pair_.server);
+  std::atomic<bool> sending{true};
+  HelperThread peer([&] {
+    while (sending) {
+      pair_.send(pair_.server, "x");
+      Sleep(0);
+    }
+  });
+  for (int round = 0; round < 2000; ++round) {
+    request.addEvents(WRITE);
+    request.removeEvents(WRITE);
+  }
+  sending = false;
+  peer.join();
+  handler.reset();  // stops and joins the dispatch thread
+  EXPECT_GT(reads, 0);
 }
 
 }  // namespace
