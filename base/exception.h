@@ -96,7 +96,8 @@ private:
 //
 // Faults in this module's code built with -fnon-call-exceptions are
 // translated (the library's build passes the flag on to the code built on
-// it); the others end the program as they always would. Its members live in
+// it); the others end the program as they always would, after the dump the
+// level asks for when nothing handled them. Its members live in
 // base/exception_crash.cpp, beside the crash wing's translator and dumps
 // (system/crash/translator.h, system/crash/crash_dump.h).
 class NBXRunTimeException : public NBXException {

@@ -95,12 +95,16 @@ HMODULE moduleHolding(HMODULE processStatus, uint64_t address, uint64_t* base) {
 
 void NBXCrashDump::dumpOnException(NBXRunTimeException& exception,
                                    const _EXCEPTION_POINTERS* pointers) {
-  const uint32_t level = getLevel();
-  if (level == 0) return;
   char fileName[kFileNameSize];
+  if (dumpAtLevel(pointers, fileName)) exception.setDumpFileName(fileName);
+}
+
+bool NBXCrashDump::dumpAtLevel(const _EXCEPTION_POINTERS* pointers, char* fileName) {
+  const uint32_t level = getLevel();
+  if (level == 0) return false;
   makeFileName(fileName);
-  exception.setDumpFileName(fileName);
   write(pointers, level, fileName);
+  return true;
 }
 
 void NBXCrashDump::setEnabled(bool enabled) { defaultLevel = enabled ? kEnabledLevel : 0; }

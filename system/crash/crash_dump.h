@@ -1,5 +1,6 @@
 // NBXCrashDump: the crash dumps written when a structured exception becomes
-// an NBXRunTimeException, and the lookup of the module that holds a code
+// an NBXRunTimeException, or when a fault of a translating thread that the
+// translator left goes unhandled (NBXUnhandledFaultDump), and the lookup of the module that holds a code
 // address (the "in module ... at offset" of the exception's text).
 //
 // The dump level is 0 (no dump) unless the environment variable OPUDUMP
@@ -41,6 +42,10 @@ public:
   // names the dump file in the exception and writes the dump.
   static void dumpOnException(NBXRunTimeException& exception,
                               const _EXCEPTION_POINTERS* pointers);
+  // At a non-zero level: writes a dump for the exception into the next file,
+  // whose name it leaves in fileName (kFileNameSize characters), and answers
+  // true. At level 0 it does nothing and answers false.
+  static bool dumpAtLevel(const _EXCEPTION_POINTERS* pointers, char* fileName);
 
   // The default level: kEnabledLevel or 0.
   static void setEnabled(bool enabled);

@@ -2,6 +2,7 @@
 
 #include "base/exception.h"
 #include "system/crash/fault_site.h"
+#include "system/crash/unhandled_fault_dump.h"
 #include "system/sync/thread_data.h"
 #include "system/sync/vectored_handler.h"
 
@@ -29,11 +30,12 @@ TranslatorState& state() {
   return instance;
 }
 
-// Faults of the running code, which it can resume from. Not translated: the
-// breakpoint and single-step traps (debuggers), guard pages (their owners
-// handle them), a stack overflow (no stack left to throw on) and every
-// exception raised in software.
-bool isTranslatedFault(DWORD code) {
+// Faults of the running code, which it can resume from: the ones translated,
+// or dumped when nothing handles them. Neither happens to the breakpoint and
+// single-step traps (debuggers), guard pages (their owners handle them), a
+// stack overflow (no stack left to throw on or dump from) and every
+// exception raised in software (C++ throws among them).
+bool isHardwareFault(DWORD code) {
   switch (code) {
     case EXCEPTION_ACCESS_VIOLATION:
     case EXCEPTION_DATATYPE_MISALIGNMENT:
@@ -98,7 +100,7 @@ namespace {
 
 bool translateFault(EXCEPTION_POINTERS* pointers) {
   const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
-  if (!isTranslatedFault(record.ExceptionCode)) return false;
+  if (!isHardwareFault(record.ExceptionCode)) return false;
   if (record.ExceptionFlags & EXCEPTION_NONCONTINUABLE) return false;
   TranslatorState& translator = state();
   // A fault while one is being translated (in the dump, say) is not taken.
@@ -120,10 +122,19 @@ bool translateFault(EXCEPTION_POINTERS* pointers) {
   return true;
 }
 
+// A fault that the translator left to the handlers, on a thread that
+// installed it; not one raised while a fault was being translated.
+bool isUntranslatedFault(const EXCEPTION_POINTERS* pointers) {
+  TranslatorState& translator = state();
+  return isHardwareFault(pointers->ExceptionRecord->ExceptionCode) &&
+         translator.thread.get() == &translator.installed;
+}
+
 }  // namespace
 
 void NBXFaultTranslator::installOnCurrentThread() {
   TranslatorState& translator = state();
   translator.thread.set(&translator.installed);
   NBXVectoredHandler::setFaultTranslator(&translateFault);
+  NBXUnhandledFaultDump::install(&isUntranslatedFault);
 }

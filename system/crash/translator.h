@@ -7,7 +7,9 @@
 // (and its dump) while the fault's context is at hand, and resumes the thread
 // in a trampoline that throws it. It takes only the faults that it can turn
 // into a throw safely (NBXFaultSite); every other exception continues to the
-// next handler untouched.
+// next handler untouched. A fault of such a thread that it leaves and that
+// nothing handles gets the dump that the dump level asks for before it ends
+// the process (NBXUnhandledFaultDump).
 //
 //   NBXFaultTranslator::installOnCurrentThread();
 //   try { *(volatile int*)0x10; } catch (const NBXRunTimeException& e) { ... }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,7 @@ ChildResult runChild(const std::string& scenario) {
 }
 
 TEST(ChildProcessTest, FaultsTheTranslatorCannotTakeCrashAsUsual) {
+  ScopedEnvironment noDump("OPUDUMP", nullptr);
   struct Case {
     const char* scenario;
     DWORD exitCode;
@@ -100,6 +102,48 @@ TEST(ChildProcessTest, FaultsTheTranslatorCannotTakeCrashAsUsual) {
     EXPECT_EQ(result.exitCode, c.exitCode) << c.scenario << "\n" << result.output;
     EXPECT_EQ(result.output.find("caught"), std::string::npos) << c.scenario;
     EXPECT_EQ(result.output.find("cleanup ran"), std::string::npos) << c.scenario;
+  }
+}
+
+// A fault of a thread that installed the translator which the translator
+// cannot take and nothing else handles leaves the dump that OPUDUMP asks for
+// (one) and ends the process as it would without it. Faults that a handler
+// takes, and the faults of other threads and traps, leave none.
+TEST(ChildProcessTest, UnhandledFaultsOfTranslatingThreadsLeaveOneDump) {
+  struct Case {
+    const char* scenario;
+    DWORD exitCode;
+    size_t dumps;
+  } cases[] = {
+      // In the C runtime's DLL: strlen and memcpy of a bad pointer.
+      {"outside-module", EXCEPTION_ACCESS_VIOLATION, 1},
+      {"runtime-copy", EXCEPTION_ACCESS_VIOLATION, 1},
+      // The same with the runtime's last-chance filter above the dump's.
+      {"runtime-filter-on-top", EXCEPTION_ACCESS_VIOLATION, 1},
+      {"unflagged-code", EXCEPTION_ACCESS_VIOLATION, 1},
+      {"untranslated-thread", EXCEPTION_ACCESS_VIOLATION, 0},
+      {"breakpoint", EXCEPTION_BREAKPOINT, 0},
+      // A system function that handles its own fault; a signal handler of
+      // the C runtime that ends the program with its own code.
+      {"system-handled", 0, 0},
+      {"signal-handler", 42, 0},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    ScopedEnvironment temp("TMP", ansiPath(folder).c_str());
+    ScopedEnvironment level("OPUDUMP", "5");
+    const ChildResult result = runChild(c.scenario);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.scenario << "\n" << result.output;
+    EXPECT_EQ(result.output.find("caught"), std::string::npos) << c.scenario;
+    const std::vector<std::string> dumps = filesIn(folder);
+    EXPECT_EQ(dumps.size(), c.dumps) << c.scenario << "\n" << result.output;
+    for (const std::string& name : dumps) {
+      const std::string path = ansiPath(folder) + "\\" + name;
+      EXPECT_EQ(name.rfind("crash_child_crash_", 0), 0u) << name;
+      EXPECT_NE(result.output.find("Saved dump file to " + path), std::string::npos)
+          << c.scenario << "\n" << result.output;
+      EXPECT_EQ(readDumpHeader(path).Signature, kDumpSignature) << path;
+    }
   }
 }
 

@@ -1,0 +1,35 @@
+#include "system/crash/unhandled_fault_dump.h"
+
+#include "system/crash/crash_dump.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+namespace {
+
+NBXUnhandledFaultDump::FaultTest faultTest = nullptr;
+LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
+std::atomic<bool> dumped{false};
+
+LONG WINAPI dumpUnhandledFault(EXCEPTION_POINTERS* pointers) {
+  const LONG verdict = previousFilter ? previousFilter(pointers) : EXCEPTION_CONTINUE_SEARCH;
+  if (verdict == EXCEPTION_CONTINUE_EXECUTION || !faultTest(pointers)) return verdict;
+  // One dump: the first unhandled fault ends the process.
+  if (!dumped.exchange(true)) {
+    char fileName[NBXCrashDump::kFileNameSize];
+    NBXCrashDump::dumpAtLevel(pointers, fileName);
+  }
+  return verdict;
+}
+
+}  // namespace
+
+void NBXUnhandledFaultDump::install(FaultTest isDumped) {
+  static const bool installed = [isDumped] {
+    faultTest = isDumped;
+    previousFilter = SetUnhandledExceptionFilter(&dumpUnhandledFault);
+    return true;
+  }();
+  (void)installed;
+}
