@@ -4,6 +4,7 @@
 #include "system/fd/fd_request.h"
 
 #include <algorithm>
+#include <exception>
 
 void NBXFDRandevous::addRequest(NBXFDRequest* request) {
   if (handler_)
@@ -23,15 +24,26 @@ void NBXFDRandevous::changeRequest(NBXFDRequest* request) {
   if (handler_) handler_->changeRequest(request);
 }
 
+// The whole queue moves even when the handler refuses a request (a window
+// handler refuses handles): the refused one is registered nowhere, so that
+// its next change offers it again, and the first refusal is raised once the
+// queue is empty.
 void NBXFDRandevous::setHandler(NBXFDHandler* handler) {
   if (handler_) detachHandler(handler_);
   handler_ = handler;
   if (!handler_) return;
+  std::exception_ptr refusal;
   while (!queue_.empty()) {
     NBXFDRequest* request = queue_.back();
     queue_.pop_back();
-    handler_->addRequest(request);
+    try {
+      handler_->addRequest(request);
+    } catch (...) {
+      request->handOver(this, nullptr);
+      if (!refusal) refusal = std::current_exception();
+    }
   }
+  if (refusal) std::rethrow_exception(refusal);
 }
 
 // A request that registered with the handler itself now belongs here.

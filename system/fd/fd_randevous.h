@@ -27,7 +27,9 @@ public:
   void changeRequest(NBXFDRequest* request) override;
 
   // Detaches the current handler first, then hands the queue to the new one
-  // (from its end).
+  // (from its end). A request the new handler refuses is no longer
+  // registered; the first refusal is raised after the whole queue was
+  // handed over, the handler being the current one all the same.
   void setHandler(NBXFDHandler* handler);
   // When the handler is the current one: it is no longer, and its requests
   // come back into the queue (from its end).

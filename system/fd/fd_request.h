@@ -98,7 +98,8 @@ public:
   bool isRegistered() const { return registry_.get() != nullptr; }
 
   // For a registry that hands its requests on to another (a thread's registry
-  // taking back the requests of its default handler).
+  // taking back the requests of its default handler), or to none (a handler
+  // refused one).
   void handOver(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to);
 
 private:

@@ -26,6 +26,7 @@ constexpr UINT kSocketMessage = NBXFDHandlerWindow::kSocketMessage;
 class FDHandlerWindowTest : public FDTest {};
 
 using Events = std::vector<uint32_t>;
+using Requests = std::vector<NBXFDRequest*>;
 using Reports = std::vector<std::string>;
 
 DWORD elapsedMs(DWORD start) { return GetTickCount() - start; }
@@ -74,6 +75,45 @@ TEST_F(FDHandlerWindowTest, RefusesWaitableHandles) {
     EXPECT_STREQ(e.what(), "Waiting for HANDLE is not supported in Window FD Handler");
   }
   EXPECT_TRUE(handler.getRequests().empty());
+  CloseHandle(event);
+}
+
+class DoomedRequest : public RecordingRequest, public KeptAfterDelete {};
+
+// The queue moves to the window handler made default although it refuses the
+// handle request among it; the refusal reaches the caller once the queue is
+// empty, and the refused request is registered nowhere.
+TEST_F(FDHandlerWindowTest, RefusedQueuedHandleLeavesTheRestOfTheQueueMoving) {
+  loopback::Pair firstPair;
+  loopback::Pair secondPair;
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  auto* first = new DoomedRequest;
+  first->setSocket(firstPair.client);
+  first->addEvents(READ);
+  NBXFDRequestCallback handle(event, nullptr, nullptr);
+  RecordingRequest second;
+  second.setSocket(secondPair.client);
+  second.addEvents(READ);
+  const NBXFDRandevous& registry = *NBXFDHandler::threadRegistry();
+  ASSERT_EQ(registry.getQueue().size(), 3u);
+
+  NBXFDHandlerWindow handler;
+  EXPECT_THROW(handler.makeDefault(), NBXFDHandlerWindowHandleException);
+  EXPECT_EQ(registry.getHandler(), &handler);
+  EXPECT_TRUE(registry.getQueue().empty());
+  EXPECT_EQ(handler.getRequests(), (Requests{&second, first}));
+  EXPECT_FALSE(handle.isRegistered());
+  firstPair.send(firstPair.server, "abc");
+  const DWORD start = GetTickCount();
+  while (first->delivered.empty() && elapsedMs(start) < 5000) handler.simpleMainLoop(20);
+  EXPECT_EQ(first->delivered, (Events{READ}));
+
+  // A request that is gone is handed to no later handler.
+  delete first;
+  NBXFDHandlerWindow next;
+  next.makeDefault();
+  EXPECT_EQ(next.getRequests(), (Requests{&second}));
+  KeptAfterDelete::release();
   CloseHandle(event);
 }
 
