@@ -64,7 +64,8 @@ public:
   // Deletes the calling thread's registry and its default handler; the
   // requests the handler held are let go.
   static void deleteThreadDefault();
-  // Deletes the calling thread's registry (at the end of a thread).
+  // Deletes the calling thread's registry (at the end of a thread); a default
+  // handler that lives on keeps the requests it has.
   static void releaseThreadRegistry();
   // Makes the process-wide slot of the threads' registries, if not yet made.
   static void ensureRegistrySlot();

@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <exception>
 
+// Else the requests that came through this registry would count as
+// unregistered, leave nothing when they go, and the handler would keep them.
+NBXFDRandevous::~NBXFDRandevous() {
+  if (!handler_) return;
+  for (NBXFDRequest* request : handler_->getRequests()) request->handOver(this, handler_);
+}
+
 void NBXFDRandevous::addRequest(NBXFDRequest* request) {
   if (handler_)
     handler_->addRequest(request);

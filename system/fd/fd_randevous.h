@@ -6,7 +6,9 @@
 //   registry->detachHandler(handler);  // the handler's requests come back
 //
 // Its destructor forgets the queue; the requests are not told, but they
-// count as unregistered once their registry is gone.
+// count as unregistered once their registry is gone. A default handler that
+// outlives it (its thread ended) keeps the requests that came through it,
+// which now count as the handler's own.
 //
 // Threads: one thread's, as its requests are.
 #ifndef SYSTEM_FD_FD_RANDEVOUS_H
@@ -21,6 +23,7 @@ class NBXFDHandler;
 class NBXFDRandevous : public NBXFDAsyncRegistry {
 public:
   NBXFDRandevous() = default;
+  ~NBXFDRandevous() override;
 
   void addRequest(NBXFDRequest* request) override;
   void removeRequest(NBXFDRequest* request) override;

@@ -132,6 +132,31 @@ TEST_F(FDRegistryTest, ThreadEndReleasesItsRegistry) {
   EXPECT_FALSE(thread.request.isRegistered());
 }
 
+// A thread's default handler that outlives the thread (one that belongs to
+// the thread object): the requests that registered through the thread's
+// registry stay with the handler and leave it when they go.
+class HandlerThread : public NBXThread {
+public:
+  NBXFDHandler handler;
+  std::unique_ptr<Request> request;
+
+protected:
+  void run() override {
+    handler.makeDefault();
+    request = std::make_unique<Request>(101);
+  }
+};
+
+TEST_F(FDRegistryTest, ThreadEndLeavesItsLiveHandlerRequestsItCanLetGo) {
+  HandlerThread thread;
+  thread.start();
+  thread.waitForExit();
+  EXPECT_TRUE(thread.request->isRegistered());
+  EXPECT_EQ(thread.handler.getRequests(), (Requests{thread.request.get()}));
+  thread.request.reset();
+  EXPECT_TRUE(thread.handler.getRequests().empty());
+}
+
 TEST_F(FDRegistryTest, BaseHandlerHasNoMainLoop) {
   MemoryLog log;
   NBXFDHandler().simpleMainLoop(100);
