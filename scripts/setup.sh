@@ -3,7 +3,10 @@
 # again: it does nothing when everything is there.
 set -euo pipefail
 
-packages=(g++-mingw-w64-x86-64-posix wine64 wine64-tools cmake ninja-build googletest python3)
+# binutils-mingw-w64-x86-64: objcopy and objdump, which move the DLL's debug
+# information to a file of its own and check the DLL.
+packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine64-tools cmake
+          ninja-build googletest python3)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,91 @@
+# Checks that a DLL is fit to hand to a user: it carries no debug sections
+# and no symbol table, and its debug link names a file beside it that holds
+# the debug information. Names every problem and ends with an error when
+# there is one.
+#
+#   cmake -DDLL=<dll> -DOBJDUMP=<x86_64-w64-mingw32-objdump> -P cmake/check_module_files.cmake
+cmake_minimum_required(VERSION 3.20)
+
+foreach(variable DLL OBJDUMP)
+  if(NOT ${variable})
+    message(FATAL_ERROR "check_module_files: ${variable} must be given")
+  endif()
+endforeach()
+if(NOT EXISTS "${DLL}")
+  message(FATAL_ERROR "check_module_files: there is no ${DLL}")
+endif()
+set(problems)
+
+function(objdump out)
+  execute_process(COMMAND ${OBJDUMP} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
+                  ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "check_module_files: ${OBJDUMP} ${ARGN} failed: ${errors}")
+  endif()
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+
+# The names of the file's sections, from its section table.
+function(section_names file out)
+  objdump(table -h "${file}")
+  string(REGEX MATCHALL "\n +[0-9]+ +[^ \n]+" rows "${table}")
+  list(TRANSFORM rows REPLACE "\n +[0-9]+ +" "")
+  set(${out} "${rows}" PARENT_SCOPE)
+endfunction()
+
+# The file name in the debug link: the section's text up to its first zero.
+function(debug_link_name file out)
+  objdump(dump -s -j .gnu_debuglink "${file}")
+  string(REGEX MATCHALL "\n [0-9a-f]+ [0-9a-f ]+  " rows "${dump}")
+  set(hex)
+  foreach(row IN LISTS rows)
+    string(REGEX REPLACE "^\n [0-9a-f]+ " "" row "${row}")
+    string(REPLACE " " "" row "${row}")
+    string(APPEND hex "${row}")
+  endforeach()
+  string(REGEX MATCHALL ".." bytes "${hex}")
+  set(name)
+  foreach(byte IN LISTS bytes)
+    if(byte STREQUAL "00")
+      break()
+    endif()
+    math(EXPR code "0x${byte}")
+    string(ASCII ${code} character)
+    string(APPEND name "${character}")
+  endforeach()
+  set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
+section_names("${DLL}" sections)
+set(debug_sections ${sections})
+list(FILTER debug_sections INCLUDE REGEX "^\\.z?debug")
+if(debug_sections)
+  list(JOIN debug_sections " " names)
+  list(APPEND problems "${DLL} carries debug sections: ${names}")
+endif()
+
+objdump(header -f "${DLL}")
+if(header MATCHES "HAS_SYMS")
+  list(APPEND problems "${DLL} carries a symbol table")
+endif()
+
+if(NOT ".gnu_debuglink" IN_LIST sections)
+  list(APPEND problems "${DLL} has no debug link")
+else()
+  debug_link_name("${DLL}" link)
+  get_filename_component(folder "${DLL}" DIRECTORY)
+  set(debug_file "${folder}/${link}")
+  if(link STREQUAL "" OR NOT EXISTS "${debug_file}")
+    list(APPEND problems "${DLL} links to ${debug_file}, which is missing")
+  else()
+    section_names("${debug_file}" linked_sections)
+    if(NOT ".debug_info" IN_LIST linked_sections)
+      list(APPEND problems "${DLL} links to ${debug_file}, which holds no debug information")
+    endif()
+  endif()
+endif()
+
+if(problems)
+  list(JOIN problems "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
