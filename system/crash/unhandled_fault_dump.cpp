@@ -8,13 +8,15 @@
 
 namespace {
 
-NBXUnhandledFaultDump::FaultTest faultTest = nullptr;
-LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
+// Set once, read by the filter on any thread.
+std::atomic<NBXUnhandledFaultDump::FaultTest> faultTest{nullptr};
+std::atomic<LPTOP_LEVEL_EXCEPTION_FILTER> previousFilter{nullptr};
 std::atomic<bool> dumped{false};
 
 LONG WINAPI dumpUnhandledFault(EXCEPTION_POINTERS* pointers) {
-  const LONG verdict = previousFilter ? previousFilter(pointers) : EXCEPTION_CONTINUE_SEARCH;
-  if (verdict == EXCEPTION_CONTINUE_EXECUTION || !faultTest(pointers)) return verdict;
+  const LPTOP_LEVEL_EXCEPTION_FILTER previous = previousFilter.load();
+  const LONG verdict = previous ? previous(pointers) : EXCEPTION_CONTINUE_SEARCH;
+  if (verdict == EXCEPTION_CONTINUE_EXECUTION || !faultTest.load()(pointers)) return verdict;
   // One dump: the first unhandled fault ends the process.
   if (!dumped.exchange(true)) {
     char fileName[NBXCrashDump::kFileNameSize];
@@ -27,8 +29,8 @@ LONG WINAPI dumpUnhandledFault(EXCEPTION_POINTERS* pointers) {
 
 void NBXUnhandledFaultDump::install(FaultTest isDumped) {
   static const bool installed = [isDumped] {
-    faultTest = isDumped;
-    previousFilter = SetUnhandledExceptionFilter(&dumpUnhandledFault);
+    faultTest.store(isDumped);
+    previousFilter.store(SetUnhandledExceptionFilter(&dumpUnhandledFault));
     return true;
   }();
   (void)installed;

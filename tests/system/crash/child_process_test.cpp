@@ -121,6 +121,8 @@ TEST(ChildProcessTest, UnhandledFaultsOfTranslatingThreadsLeaveOneDump) {
       // The same with the runtime's last-chance filter above the dump's.
       {"runtime-filter-on-top", EXCEPTION_ACCESS_VIOLATION, 1},
       {"unflagged-code", EXCEPTION_ACCESS_VIOLATION, 1},
+      // A second thread that installed the translator, and one that did not.
+      {"translating-thread-runtime-copy", EXCEPTION_ACCESS_VIOLATION, 1},
       {"untranslated-thread", EXCEPTION_ACCESS_VIOLATION, 0},
       {"breakpoint", EXCEPTION_BREAKPOINT, 0},
       // A system function that handles its own fault; a signal handler of

@@ -10,6 +10,7 @@
 #include "tests/system/crash/unflagged_fault.h"
 
 #include <windows.h>
+#include <process.h>
 
 #include <csignal>
 #include <cstdio>
@@ -42,11 +43,21 @@ DWORD WINAPI readNullWithoutTranslator(void*) {
   return 0;
 }
 
-// Every scenario but the first faults on the main thread, which installed
-// the translator.
+unsigned __stdcall copyFromBadPointerWithTranslator(void*) {
+  NBXRunTimeException::installTranslator();
+  copyFromBadPointer();
+  return 0;
+}
+
+// Every scenario but the first two faults on the main thread, which
+// installed the translator.
 void runScenario(const std::string& scenario) {
   if (scenario == "untranslated-thread") {
     HANDLE thread = CreateThread(nullptr, 0, &readNullWithoutTranslator, nullptr, 0, nullptr);
+    WaitForSingleObject(thread, 60000);
+  } else if (scenario == "translating-thread-runtime-copy") {
+    const auto thread = reinterpret_cast<HANDLE>(
+        _beginthreadex(nullptr, 0, &copyFromBadPointerWithTranslator, nullptr, 0, nullptr));
     WaitForSingleObject(thread, 60000);
   } else if (scenario == "outside-module") {
     const char* volatile null = nullptr;
