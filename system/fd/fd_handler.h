@@ -50,6 +50,13 @@ public:
   // base handler only reports that it cannot.
   virtual void simpleMainLoop(int32_t milliseconds);
 
+  // The two halves of a wait on the handler, for a caller that waits itself:
+  // the handles to wait on, and the delivery of what a signalled one stands
+  // for. A handler that learns readiness otherwise (the window handler, from
+  // its messages) has no handles and delivers nothing.
+  virtual void collectHandles(std::vector<HANDLE>& handles) const { handles.clear(); }
+  virtual void dispatchHandle(HANDLE) {}
+
   // One pass of the select-based dispatch: waits (negative: no limit) until
   // a socket of the requests (at most 64 per kind of readiness) is ready, and
   // gives each ready request one event, by priority ACCEPT, CONNECT, CLOSE,

@@ -39,9 +39,9 @@ public:
 
   // The handles to wait on: the event (once, when there is a socket
   // request) and the handle of every handle request.
-  void collectHandles(std::vector<HANDLE>& handles) const;
+  void collectHandles(std::vector<HANDLE>& handles) const override;
   // Delivers what a signalled handle (of collectHandles) stands for.
-  void dispatchHandle(HANDLE signalled);
+  void dispatchHandle(HANDLE signalled) override;
   // The events WinSock recorded for a socket request and that concern it; 0
   // for a handle request, for none and for events it does not want
   // (reported).
