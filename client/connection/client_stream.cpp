@@ -108,12 +108,12 @@ void QVClientStream::dispatchDuringWait(uint32_t type, const NBXBuffer& payload)
 
 void QVClientStream::exchange(uint32_t requestType, const NBXBuffer& request,
                               uint32_t replyType, NBXBuffer& reply) {
-  if (!isOpen()) throw QVCommunicationErrorException("Not connected");
-  if (waiting_) throw QVCommunicationErrorException("Another request waits for its reply");
+  if (!isOpen()) throw QVRequestRefusedException("Not connected");
+  if (waiting_) throw QVRequestRefusedException("Another request waits for its reply");
   WaitScope wait(waiting_);
   sendPacket(requestType, request);
   // A write that failed in silent-error mode closed the connection.
-  if (!isOpen()) throw QVCommunicationErrorException("Not connected");
+  if (!isOpen()) throw QVRequestRefusedException("Not connected");
   readUntil(replyType, reply);
 }
 

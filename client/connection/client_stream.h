@@ -16,6 +16,8 @@
 // the waiting request. One request waits at a time: a request made while
 // another waits (from a listener called during the wait) fails at once, and
 // a readable notification during a wait leaves the bytes to the waiting read.
+// A request refused so, or for want of a connection, raises
+// QVRequestRefusedException: the stream is untouched.
 //
 // A failed write is raised, or with silent errors reported ("QV2Client: IO
 // error, ...") and the connection closed. A failed unsolicited read is

@@ -83,6 +83,15 @@ private:
   NBXString message_;
 };
 
+// A request the client refused to exchange: the connection is not open (or
+// was closed by a write that failed with silent errors on), or another
+// request waits for its reply. No reply was read, so the stream is still in
+// step. The text is a framing failure's.
+class QVRequestRefusedException : public QVCommunicationErrorException {
+public:
+  using QVCommunicationErrorException::QVCommunicationErrorException;
+};
+
 // The client's own failures (connect, login, address, settings): the text is
 // the message alone.
 class QVClientException : public NBXException {

@@ -1,5 +1,6 @@
 #include "client/roa/roa_manager.h"
 
+#include "client/connection/packet.h"
 #include "client/roa/log_safe_text.h"
 #include "client/roa/roa_exception.h"
 #include "object/attribute/attribute_int32.h"
@@ -21,6 +22,17 @@ NBXPtr<NBXAttribute> asAttribute(const NBXPtr<NBXObject>& value) {
   return NBXPtr<NBXAttribute>::dynamicCast(value);
 }
 
+// The reply of a synchronous request; one of kind EXCEPTION raises
+// QVROARemoteException.
+QVROAReply checkedReply(const NBXBuffer& bytes) {
+  QVROAReply reply = QVROAReply::read(bytes);
+  if (reply.getKind() != QVROAReplyKind::kException) return reply;
+  const QVROAObjects& values = reply.getValues();
+  if (values.empty()) throw QVROARemoteException("? bad reply ?");
+  if (!values.front()) throw QVROARemoteException("? null reply ?");
+  throw QVROARemoteException(values.front()->toString());
+}
+
 // The first value of a VALUE reply, or null.
 NBXPtr<NBXObject> firstValue(const QVROAReply& reply) {
   if (reply.getKind() != QVROAReplyKind::kValue || reply.getValues().empty())
@@ -39,13 +51,7 @@ void QVROAManager::execute(const QVROARequest& request, QVROAReply& reply) {
   const bool synchronous = QVROAKind::isSynchronous(request.getKind());
   NBXBuffer replyBytes;
   send(replyBytes, request.write(), synchronous);
-  if (!synchronous) return;
-  reply = QVROAReply::read(replyBytes);
-  if (reply.getKind() != QVROAReplyKind::kException) return;
-  const QVROAObjects& values = reply.getValues();
-  if (values.empty()) throw QVROARemoteException("? bad reply ?");
-  if (!values.front()) throw QVROARemoteException("? null reply ?");
-  throw QVROARemoteException(values.front()->toString());
+  if (synchronous) reply = checkedReply(replyBytes);
 }
 
 void QVROAManager::remoteSetAttr(const NBXString& object, const NBXString& attribute,
@@ -158,15 +164,23 @@ void QVROAManager::negotiateFeatures() {
   QVROARequest request(NBXString(), QVROAKind::kFeatures);
   request.addArgument(
       NBXPtr<NBXObject>(new NBXAttributeInt32(static_cast<int32_t>(kWantedFeatures))));
+  NBXBuffer replyBytes;
+  try {
+    send(replyBytes, request.write(), true);
+  } catch (const QVRequestRefusedException&) {
+    return;  // nothing was read: the connection goes on, the question waits
+  } catch (const NBXException&) {
+    abandonConnection();  // the stream broke mid-exchange and cannot be read on
+    return;
+  }
   QVROAReply reply;
   try {
-    execute(request, reply);
+    reply = checkedReply(replyBytes);
   } catch (const QVROARemoteException&) {
     featuresKnown_ = true;  // a server that does not know the question offers nothing
     return;
   } catch (const NBXException&) {
-    abandonConnection();  // asked again on the next connection
-    return;
+    return;  // the reply's frame was whole, so the stream is still in step
   }
   // A value that is not an attribute offers nothing, like an undefined one.
   const NBXPtr<NBXAttribute> mask = asAttribute(firstValue(reply));

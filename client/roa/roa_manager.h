@@ -17,9 +17,12 @@
 // FEATURES, wanted mask 3): bit 1, the server takes SET_ATTR_ASYNC, so an
 // asynchronous set waits for nothing; bit 2, it answers GET_MULTI_ATTR, so
 // the prefetch cache is used. A server that answers EXCEPTION offers none
-// and is not asked again. Any other failure of the question (no connection,
-// a broken stream) leaves the features unknown, to be asked again, and
-// abandons the connection, whose stream can no longer be trusted.
+// and is not asked again. Any other failure of the question leaves the
+// features unknown, to be asked again at the next test, and the operation
+// goes on as without them. Only a broken stream (framing, a lost
+// connection) also abandons the connection, which can no longer be read
+// on; a refused request (not connected, another request waiting for its
+// reply) and a reply that does not decode leave it as it is.
 // forgetServer, which the client calls whenever a connection opens, forgets
 // the features and the cache: the next server may be another.
 //

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -210,21 +211,40 @@ TEST(RoaManager, NegotiationIsAskedOnceUnlessItFailed) {
   EXPECT_EQ(refuses.kinds(), (Kinds{QVROAKind::kFeatures, QVROAKind::kSetAttr}));
   EXPECT_EQ(refuses.abandoned, 0);
 
-  // A failed question is asked again, and the connection it failed on is
-  // abandoned rather than read on.
-  FeatureServer down(3);
-  down.failingSends = 1;
-  EXPECT_FALSE(down.hasFeature(1));
-  EXPECT_EQ(down.abandoned, 1);
-  EXPECT_TRUE(down.hasFeature(1));
-  EXPECT_EQ(down.kinds(), (Kinds{QVROAKind::kFeatures}));
-
-  // So is a reply that does not decode.
-  FeatureServer garbled(3);
-  garbled.rawReply = bytesOfHex(items({int32Item(2), uint32Item(1)}));
-  EXPECT_FALSE(garbled.hasFeature(2));
-  EXPECT_EQ(garbled.abandoned, 1);
-  EXPECT_TRUE(garbled.hasFeature(2));
+  // A failed question is asked again at the next test. Only a broken
+  // stream abandons the connection it failed on rather than read on; a
+  // refused request and a whole reply that does not decode leave it be.
+  const struct {
+    const char* what;
+    std::function<void(ScriptedRoaServer&)> fail;
+    int abandoned;
+    Kinds asked;  // what reached the server
+  } failures[] = {
+      {"broken stream", [](ScriptedRoaServer& roa) { roa.failingSends = 1; }, 1,
+       {QVROAKind::kFeatures}},
+      {"refused request",
+       [](ScriptedRoaServer& roa) {
+         roa.failingSends = 1;
+         roa.refusing = true;
+       },
+       0,
+       {QVROAKind::kFeatures}},
+      {"reply that does not decode",
+       [](ScriptedRoaServer& roa) {
+         roa.rawReply = bytesOfHex(items({int32Item(2), uint32Item(1)}));
+       },
+       0,
+       {QVROAKind::kFeatures, QVROAKind::kFeatures}},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.what);
+    FeatureServer roa(3);
+    failure.fail(roa);
+    EXPECT_FALSE(roa.hasFeature(1));
+    EXPECT_EQ(roa.abandoned, failure.abandoned);
+    EXPECT_TRUE(roa.hasFeature(1));
+    EXPECT_EQ(roa.kinds(), failure.asked);
+  }
 
   // A mask that is no attribute, or none at all, offers nothing.
   ScriptedRoaServer odd;

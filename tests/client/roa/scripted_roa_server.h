@@ -1,7 +1,7 @@
 // A remote-object manager whose link is a script instead of a connection:
 // each request is recorded (its bytes and what they decode to) and answered
-// by the test's server function, or by raw reply bytes. Failures of the
-// link and abandoned connections are counted.
+// by the test's server function, or by raw reply bytes. The link can be
+// made to fail, and abandoned connections are counted.
 //
 //   ScriptedRoaServer roa;
 //   roa.server = [](const QVROARequest&) { return valueReply(new NBXAttributeInt32(3)); };
@@ -10,7 +10,7 @@
 #ifndef TESTS_CLIENT_ROA_SCRIPTED_ROA_SERVER_H
 #define TESTS_CLIENT_ROA_SCRIPTED_ROA_SERVER_H
 
-#include "base/exception.h"
+#include "client/connection/packet.h"
 #include "client/roa/roa_manager.h"
 #include "client/roa/roa_message.h"
 #include "tests/support/bytes.h"
@@ -41,8 +41,10 @@ public:
   };
   // When not empty, the next reply's bytes, used once.
   Bytes rawReply;
-  // The link fails (as a closed connection does) this many times.
+  // The link fails this many times: with a broken stream, or refusing the
+  // request as the client does while another request waits.
   int failingSends = 0;
+  bool refusing = false;
   std::vector<Sent> requests;
   int abandoned = 0;
 
@@ -65,7 +67,8 @@ protected:
   void send(NBXBuffer& reply, const NBXBuffer& request, bool synchronous) override {
     if (failingSends > 0) {
       --failingSends;
-      throw NBXIllegalStateException("Not connected");
+      if (refusing) throw QVRequestRefusedException("Another request waits for its reply");
+      throw QVCommunicationErrorException("Bad magic in packet header");
     }
     requests.push_back({bytesOf(request), QVROARequest::read(request), synchronous});
     if (!synchronous) return;
