@@ -8,7 +8,7 @@
 
 #include <exception>
 
-CClient::CClient() : ComProvideClassInfo(CLSID_client, DIID_IQVCmdEvents) {}
+CClient::CClient() : ComProvideClassInfo(CLSID_client, DIID_IQVCmdEvents), client_(*this) {}
 
 CClient::~CClient() = default;
 
@@ -45,6 +45,18 @@ void CClient::finalRelease() {
   processor_ = ComPtr<ComObject<CAsyncProcessor>>();
   for (auto& zone : zones_) client_.removeZoneNotifyListener(zone.first.c_str(), zone.second.listener.get());
   zones_.clear();
+}
+
+// The hold goes last: the object, and this connection with it, may go
+// then, and nothing is touched afterwards.
+void CClient::Connection::readAndDispatch() {
+  ComPtr<IQVClient> alive(&owner_);
+  QVClientTcp::readAndDispatch();
+}
+
+void CClient::Connection::onServerDisconnected() {
+  ComPtr<IQVClient> alive(&owner_);
+  QVClientTcp::onServerDisconnected();
 }
 
 void CClient::enableZoneNotification(const NBXString& zone, bool on) {

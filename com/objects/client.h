@@ -14,7 +14,11 @@
 // a pick result go to the handlers, then to the sinks; a server message to
 // the sinks, then to the one message handler; a zone change to the sinks
 // only, once per zone the titles asked for, however many titles asked.
-// Each delivery keeps the object alive and walks snapshots of the handlers.
+// Each delivery walks snapshots of the handlers. A handler may drop the
+// script's last references: the object then stays until the socket
+// notification or the method that dispatched the event is over, so that
+// the connection's listener walk and packet dispatch never run on in freed
+// memory.
 //
 // The object holds a use of its thread's socket notification window, so a
 // client a script keeps after its manager is gone is still serviced.
@@ -103,6 +107,18 @@ public:
   HRESULT STDMETHODCALLTYPE createAsyncProcessor(IQVAsyncProcessor** proc) override;
 
 private:
+  // The embedded TCP client, which keeps its object alive for each socket
+  // notification (a packet read and dispatched, the server's close).
+  class Connection : public QVClientTcp {
+  public:
+    explicit Connection(IQVClient& owner) : owner_(owner) {}
+    void readAndDispatch() override;
+    void onServerDisconnected() override;
+
+  private:
+    IQVClient& owner_;
+  };
+
   // The changes of one zone, for the zone's entry of each table.
   class ZoneListener : public QVZoneStateListener {
   public:
@@ -118,9 +134,11 @@ private:
     int uses = 0;
   };
 
-  // Runs body inside the boundary: failures become error records.
+  // Runs body inside the boundary: failures become error records. The
+  // object stays alive until body is done (a reply wait dispatches events).
   template <class Body>
   HRESULT run(Body&& body) {
+    ComPtr<IQVClient> alive(this);
     return comBoundary(CLSID_client, [&]() -> HRESULT {
       body();
       return S_OK;
@@ -128,7 +146,7 @@ private:
   }
   void zoneChanged(const NBXString& zone, bool on);
 
-  QVClientTcp client_;
+  Connection client_;
   CScriptHandlers disconnectHandlers_;
   CScriptHandlers pickResultHandlers_;
   bool pickResultListenerRegistered_ = false;

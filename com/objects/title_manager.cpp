@@ -90,6 +90,8 @@ void CTitleManager::onCommandCallback(int32_t id) {
 
 HRESULT CTitleManager::createTitleImpl(const NBXString& zone, int32_t channel, IQVTitle** title) {
   *title = nullptr;
+  // The connect dispatches what arrives first; a handler may drop the script's last reference.
+  ComPtr<IQVTitleManager> alive(this);
   QVClient& c = client();
   if (!c.isOpen()) c.connect();
   const NBXString titleZone = zone.isEmpty() ? NBXString("default") : zone;

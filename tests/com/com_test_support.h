@@ -1,5 +1,6 @@
 // Small pieces the COM tests share: script-shaped argument values, the
-// calling thread's error record, and an outer object for aggregates.
+// calling thread's error record, an outer object for aggregates, and a
+// message loop for objects serviced by the thread's socket window.
 #ifndef TESTS_COM_COM_TEST_SUPPORT_H
 #define TESTS_COM_COM_TEST_SUPPORT_H
 
@@ -80,5 +81,18 @@ public:
   ULONG refs = 1;
   IUnknown* inner = nullptr;
 };
+
+// Pumps the thread's messages until done() or 10 seconds have passed; the
+// last done().
+template <class Done>
+bool pumpMessagesUntil(Done&& done) {
+  const ULONGLONG end = GetTickCount64() + 10000;
+  while (!done() && GetTickCount64() < end) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  return done();
+}
 
 #endif

@@ -218,18 +218,6 @@ TEST(SocketWindowTest, EachThreadKeepsItsOwnWindowForItsManagers) {
   EXPECT_EQ(CThreadSocketWindow::usesOnThisThread(), 0);
 }
 
-// Pumps the thread's messages until done() or 10 seconds have passed.
-template <class Done>
-bool pumpUntil(Done&& done) {
-  const ULONGLONG end = GetTickCount64() + 10000;
-  while (!done() && GetTickCount64() < end) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-  }
-  return done();
-}
-
 TEST(KeptClientTest, AClientKeptAfterItsManagerIsGoneIsStillServiced) {
   Watchdog watchdog(20000);
   SimulatorProcess simulator({"--push", R"({"when": "after:0", "packet": {"type": 16, "text": "still here"}})"});
@@ -247,7 +235,7 @@ TEST(KeptClientTest, AClientKeptAfterItsManagerIsGoneIsStillServiced) {
   client->setServerAddress(address.get());
   ASSERT_EQ(client->connect(), S_OK);
   client->setZoneState(address.get(), 1);  // an action, after which the server speaks
-  EXPECT_TRUE(pumpUntil([&] { return !log.empty(); }));
+  EXPECT_TRUE(pumpMessagesUntil([&] { return !log.empty(); }));
   EXPECT_EQ(log, (CallLog{"handler 0 0x800 BSTR:still here"}));
   client->disconnect();
   client = ComPtr<IQVClient>();
