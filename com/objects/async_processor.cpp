@@ -13,9 +13,16 @@ HRESULT CAsyncProcessor::queryAggregated(REFIID iid, void** out) {
   return marshaler_->QueryInterface(iid, out);
 }
 
+HRESULT CAsyncProcessor::checkPumpingThread() const {
+  if (GetCurrentThreadId() == thread_) return S_OK;
+  setComError(IID_IQVAsyncProcessor, "waitEvent and process belong to the thread that created the processor");
+  return RPC_E_WRONG_THREAD;
+}
+
 HRESULT CAsyncProcessor::waitEvent(VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   *result = VARIANT_FALSE;
+  if (HRESULT refused = checkPumpingThread(); FAILED(refused)) return refused;
   return comBoundary(IID_IQVAsyncProcessor, [&] {
     *result = handler_.waitEvent() ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
@@ -23,6 +30,7 @@ HRESULT CAsyncProcessor::waitEvent(VARIANT_BOOL* result) {
 }
 
 HRESULT CAsyncProcessor::process() {
+  if (HRESULT refused = checkPumpingThread(); FAILED(refused)) return refused;
   return comBoundary(IID_IQVAsyncProcessor, [&] {
     handler_.process();
     return S_OK;

@@ -10,6 +10,10 @@
 // close is meant for another thread: the object aggregates the free-threaded
 // marshaler, so a pointer handed to another apartment calls it directly
 // instead of queueing the call behind the waitEvent that blocks this one.
+// waitEvent and process belong to the thread that created the processor
+// (the client's, whose script pumps): the dispatch runs the socket's
+// requests and the script's handlers, which live in that apartment. From
+// any other thread they fail with RPC_E_WRONG_THREAD and change nothing.
 // Failures raise an error record with IQVAsyncProcessor as source.
 #ifndef COM_OBJECTS_ASYNC_PROCESSOR_H
 #define COM_OBJECTS_ASYNC_PROCESSOR_H
@@ -29,6 +33,7 @@ public:
   using Interfaces =
       ComInterfaces<IQVAsyncProcessor, ComVia<IDispatch, IQVAsyncProcessor>, ISupportErrorInfo>;
 
+  CAsyncProcessor() : thread_(GetCurrentThreadId()) {}
   HRESULT finalConstruct();
   void finalRelease() { marshaler_ = ComPtr<IUnknown>(); }
   // IMarshal, from the free-threaded marshaler.
@@ -42,6 +47,10 @@ public:
   HRESULT STDMETHODCALLTYPE close() override;
 
 private:
+  // RPC_E_WRONG_THREAD with its record on a thread other than the creator's, else S_OK.
+  HRESULT checkPumpingThread() const;
+
+  const DWORD thread_;
   WaitableFDHandler handler_;
   ComPtr<IUnknown> marshaler_;
 };

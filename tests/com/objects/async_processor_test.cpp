@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,44 @@ TEST_F(AsyncProcessorTest, ACloseFromAnotherApartmentEndsABlockingWait) {
   });
   EXPECT_FALSE(waitEvent());
   closer.join();
+}
+
+// The thread that made the processor pumps it: another thread's wait and
+// dispatch are refused with a record and change nothing; its close counts.
+TEST_F(AsyncProcessorTest, AnotherThreadMayCloseButNotPump) {
+  loopback::Pair pair;
+  RecordingRequest request(&processor->handler());
+  request.onNotify = [&](uint32_t) { drain(pair.client); };
+  request.setSocket(pair.client);
+  request.addEvents(NBXFDEvent::READ);
+  pair.send(pair.server, "abc");
+  ASSERT_TRUE(loopback::waitReady(pair.client, false, 2000));
+  HRESULT waited = S_OK, processed = S_OK, closed = E_FAIL;
+  VARIANT_BOOL active = 7;
+  std::wstring waitRecord, processRecord;
+  HelperThread other([&] {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    waited = processor->waitEvent(&active);
+    waitRecord = takeErrorRecord(&IID_IQVAsyncProcessor);
+    processed = processor->process();
+    processRecord = takeErrorRecord(&IID_IQVAsyncProcessor);
+    closed = processor->close();
+    CoUninitialize();
+  });
+  other.join();
+  const wchar_t kOtherThread[] = L"waitEvent and process belong to the thread that created the processor";
+  EXPECT_EQ(waited, RPC_E_WRONG_THREAD);
+  EXPECT_EQ(active, VARIANT_FALSE);
+  EXPECT_EQ(waitRecord, kOtherThread);
+  EXPECT_EQ(processed, RPC_E_WRONG_THREAD);
+  EXPECT_EQ(processRecord, kOtherThread);
+  EXPECT_EQ(closed, S_OK);
+  EXPECT_TRUE(request.delivered.empty());
+
+  EXPECT_FALSE(waitEvent());  // the other thread's close
+  ASSERT_TRUE(waitEvent());   // the data, still signalled
+  EXPECT_EQ(processor->process(), S_OK);
+  EXPECT_EQ(request.delivered, (std::vector<uint32_t>{NBXFDEvent::READ}));
 }
 
 TEST_F(AsyncProcessorTest, ScriptsCallItThroughDispatch) {
