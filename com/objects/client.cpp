@@ -154,8 +154,7 @@ HRESULT CClient::previewSchedule(int previewID) {
 }
 
 HRESULT CClient::put_onDisconnectListener(IDispatch* handler) {
-  disconnectHandlers_.replace(handler);
-  return S_OK;
+  return run([&] { disconnectHandlers_.replace(handler); });
 }
 
 HRESULT CClient::put_onPickResultListener(IDispatch* handler) {
@@ -166,8 +165,7 @@ HRESULT CClient::put_onPickResultListener(IDispatch* handler) {
 }
 
 HRESULT CClient::put_onMessageListener(IDispatch* handler) {
-  messageHandler_.replace(handler);
-  return S_OK;
+  return run([&] { messageHandler_.replace(handler); });
 }
 
 HRESULT CClient::getServerAddress(BSTR* hostname) {

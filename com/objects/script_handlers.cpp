@@ -17,10 +17,13 @@ void CScriptHandlers::add(IDispatch* handler) {
   if (handler) handlers_.push_back(ComPtr<IDispatch>(handler));
 }
 
+// The new list is made first, so that out of memory leaves the old one; the
+// old handlers are released after the new list stands, since a release may
+// run script code.
 void CScriptHandlers::replace(IDispatch* handler) {
-  std::vector<ComPtr<IDispatch>> old;
-  old.swap(handlers_);  // released after the new list stands: a release may run script code
-  add(handler);
+  std::vector<ComPtr<IDispatch>> handlers;
+  if (handler) handlers.push_back(ComPtr<IDispatch>(handler));
+  handlers.swap(handlers_);
 }
 
 HRESULT CScriptHandlers::call(VARIANT* arguments, UINT count) const {

@@ -27,9 +27,10 @@ HRESULT callScriptHandler(IDispatch* handler, VARIANT* arguments, UINT count, VA
 
 class CScriptHandlers {
 public:
-  // Null adds nothing.
+  // Null adds nothing. Out of memory (std::bad_alloc) leaves the handlers as
+  // they were and takes no reference.
   void add(IDispatch* handler);
-  // Drops every handler, then adds handler.
+  // Drops every handler, then adds handler; out of memory as for add.
   void replace(IDispatch* handler);
   void clear() { replace(nullptr); }
   bool empty() const { return handlers_.empty(); }

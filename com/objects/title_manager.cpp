@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -98,10 +99,12 @@ HRESULT CTitleManager::createTitleImpl(const NBXString& zone, int32_t channel, I
   destroyTitlesOfZone(titleZone, channel);
   ComPtr<ComObject<CTitle>> created;
   HRESULT status = ComObject<CTitle>::create(created);
+  if (status == E_OUTOFMEMORY) throw std::bad_alloc();  // answered with its record
   if (FAILED(status)) return status;
   created->setChannel(channel);
   created->setManager(this);
   created->setZone(titleZone);
+  titles_.reserve(titles_.size() + 1);  // once the caller has the title, nothing may fail
   status = created->QueryInterface(IID_IQVTitle, reinterpret_cast<void**>(title));
   if (SUCCEEDED(status)) titles_.push_back(created.get());
   return status;
@@ -172,13 +175,17 @@ HRESULT CTitleManager::getClient(IQVClient** client) {
 }
 
 HRESULT CTitleManager::addCommandCallbackListener(IDispatch* handler) {
-  handlers_.add(handler);
-  return S_OK;
+  return comBoundary(CLSID_TitleManager, [&] {
+    handlers_.add(handler);
+    return S_OK;
+  });
 }
 
 HRESULT CTitleManager::put_onCommandCallback(IDispatch* handler) {
-  handlers_.replace(handler);
-  return S_OK;
+  return comBoundary(CLSID_TitleManager, [&] {
+    handlers_.replace(handler);
+    return S_OK;
+  });
 }
 
 HRESULT CTitleManager::createAnimation(IQVAnimation** anim) { return createObject<CAnimation>(anim); }
