@@ -7,6 +7,7 @@
 #include "system/log/report.h"
 
 #include <exception>
+#include <new>
 
 CClient::CClient() : ComProvideClassInfo(CLSID_client, DIID_IQVCmdEvents), client_(*this) {}
 
@@ -185,6 +186,7 @@ HRESULT CClient::createAsyncProcessor(IQVAsyncProcessor** proc) {
     if (!processor_) {
       ComPtr<ComObject<CAsyncProcessor>> created;
       HRESULT status = ComObject<CAsyncProcessor>::create(created);
+      if (status == E_OUTOFMEMORY) throw std::bad_alloc();  // answered with its record
       if (FAILED(status)) return status;
       // Refused while connected: the processor is dropped, and a later call tries again.
       client_.setAsyncRegistry(&created->handler());

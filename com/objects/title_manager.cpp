@@ -104,7 +104,8 @@ HRESULT CTitleManager::createTitleImpl(const NBXString& zone, int32_t channel, I
   created->setChannel(channel);
   created->setManager(this);
   created->setZone(titleZone);
-  titles_.reserve(titles_.size() + 1);  // once the caller has the title, nothing may fail
+  // Room first (growing as push_back would): once the caller has the title, nothing may fail.
+  if (titles_.size() == titles_.capacity()) titles_.reserve(2 * titles_.size() + 1);
   status = created->QueryInterface(IID_IQVTitle, reinterpret_cast<void**>(title));
   if (SUCCEEDED(status)) titles_.push_back(created.get());
   return status;

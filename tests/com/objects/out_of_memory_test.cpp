@@ -87,6 +87,21 @@ TEST_F(OutOfMemoryTest, HandlerListsTakeNoReferenceTheyCannotKeep) {
   EXPECT_EQ(installed.refs, 1u);
 }
 
+TEST_F(OutOfMemoryTest, AProcessorThatCannotBeMadeIsAnswered) {
+  ComPtr<IQVAsyncProcessor> processor;
+  const LONG objects = ComModule::instance().getLockCount();
+  failEachAllocation({"createAsyncProcessor", &CLSID_client,
+                      [&] { return client->createAsyncProcessor(processor.put()); }},
+                     [&] {
+                       EXPECT_FALSE(processor);
+                       EXPECT_EQ(ComModule::instance().getLockCount(), objects);
+                     });
+  ASSERT_TRUE(processor);
+  ComPtr<IQVAsyncProcessor> again;
+  ASSERT_EQ(client->createAsyncProcessor(again.put()), S_OK);
+  EXPECT_EQ(again.get(), processor.get());
+}
+
 // A title that cannot be listed is not handed out: it would pin its manager.
 TEST_F(OutOfMemoryTest, ATitleIsHandedOutOnlyWhenListed) {
   SimulatorProcess simulator({});
