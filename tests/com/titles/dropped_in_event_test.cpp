@@ -57,6 +57,13 @@ protected:
   CClient& concreteClient() { return *static_cast<CClient*>(client.get()); }
   // The module's objects still alive, besides those of other tests.
   LONG objectsAlive() const { return ComModule::instance().getLockCount() - baseLocks_; }
+  // The handler saw its one call, every object went, and the server saw nothing amiss.
+  void expectAllGone(const char* handlerCall, SimulatorProcess& simulator) {
+    EXPECT_EQ(log, CallLog{handlerCall});
+    EXPECT_EQ(objectsAlive(), 0);
+    simulator.awaitEnd();
+    EXPECT_EQ(simulator.problems(), Lines{});
+  }
 
   Watchdog watchdog_{30000};
   CallLog log;
@@ -150,10 +157,7 @@ TEST_F(DroppedInEventTest, AMessageDeliveredByTheSocketWindowOutlivesTheScriptsL
   client->put_onMessageListener(&handler);
   afterAnAction(concreteClient());
   pumpMessagesUntil([&] { return !log.empty(); });
-  EXPECT_EQ(log, CallLog{"handler 0 0x800 BSTR:bye"});
-  EXPECT_EQ(objectsAlive(), 0);
-  simulator.awaitEnd();
-  EXPECT_EQ(simulator.problems(), Lines{});
+  expectAllGone("handler 0 0x800 BSTR:bye", simulator);
 }
 
 // A method that waits for its reply dispatches what comes first; it goes on
@@ -168,10 +172,7 @@ TEST_F(DroppedInEventTest, AMethodWaitingForItsReplyOutlivesTheScriptsLastRefere
   long state = -1;
   EXPECT_EQ(caller->getZoneState(zone.get(), &state), S_OK);
   EXPECT_EQ(state, 0);
-  EXPECT_EQ(log, CallLog{"handler 0 0x800 BSTR:meanwhile"});
-  EXPECT_EQ(objectsAlive(), 0);
-  simulator.awaitEnd();
-  EXPECT_EQ(simulator.problems(), Lines{});
+  expectAllGone("handler 0 0x800 BSTR:meanwhile", simulator);
 }
 
 TEST_F(DroppedInEventTest, ATitleMadeWhileTheConnectDispatchedStillHoldsItsManager) {
@@ -183,13 +184,10 @@ TEST_F(DroppedInEventTest, ATitleMadeWhileTheConnectDispatchedStillHoldsItsManag
   ComPtr<IQVTitle> title;
   ComBstr zone = wideText("Z");
   EXPECT_EQ(caller->createTitle(textValue(zone.get()), title.put()), S_OK);
-  EXPECT_EQ(log, CallLog{"handler 0 0x800 BSTR:early"});
   ASSERT_TRUE(title);
   EXPECT_EQ(objectsAlive(), 3);  // the title, its manager and the client
   title = ComPtr<IQVTitle>();
-  EXPECT_EQ(objectsAlive(), 0);
-  simulator.awaitEnd();
-  EXPECT_EQ(simulator.problems(), Lines{});
+  expectAllGone("handler 0 0x800 BSTR:early", simulator);
 }
 
 }  // namespace
