@@ -1,7 +1,8 @@
 // NBXCrashDump: the crash dumps written when a structured exception becomes
 // an NBXRunTimeException, or when a fault of a translating thread that the
-// translator left goes unhandled (NBXUnhandledFaultDump), and the lookup of the module that holds a code
-// address (the "in module ... at offset" of the exception's text).
+// translator left goes unhandled (NBXUnhandledFaultDump), and the lookup of
+// the module that holds a code address (the "in module ... at offset" of the
+// exception's text).
 //
 // The dump level is 0 (no dump) unless the environment variable OPUDUMP
 // holds another number or the program called setEnabled(true) (level 2):

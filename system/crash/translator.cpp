@@ -98,13 +98,18 @@ extern "C" void nbxFaultTrampoline();
 
 namespace {
 
-bool translateFault(EXCEPTION_POINTERS* pointers) {
-  const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
-  if (!isHardwareFault(record.ExceptionCode)) return false;
-  if (record.ExceptionFlags & EXCEPTION_NONCONTINUABLE) return false;
+// A hardware fault of a thread that installed the translator; not one raised
+// while a fault of the thread is being translated (in the dump, say).
+bool isFaultOfInstalledThread(const EXCEPTION_POINTERS* pointers) {
   TranslatorState& translator = state();
-  // A fault while one is being translated (in the dump, say) is not taken.
-  if (translator.thread.get() != &translator.installed) return false;
+  return isHardwareFault(pointers->ExceptionRecord->ExceptionCode) &&
+         translator.thread.get() == &translator.installed;
+}
+
+bool translateFault(EXCEPTION_POINTERS* pointers) {
+  if (!isFaultOfInstalledThread(pointers)) return false;
+  if (pointers->ExceptionRecord->ExceptionFlags & EXCEPTION_NONCONTINUABLE) return false;
+  TranslatorState& translator = state();
   CONTEXT& context = *pointers->ContextRecord;
   if (!translator.sites.canThrowAt(context.Rip)) return false;
   translator.thread.set(&translator.translating);
@@ -122,19 +127,12 @@ bool translateFault(EXCEPTION_POINTERS* pointers) {
   return true;
 }
 
-// A fault that the translator left to the handlers, on a thread that
-// installed it; not one raised while a fault was being translated.
-bool isUntranslatedFault(const EXCEPTION_POINTERS* pointers) {
-  TranslatorState& translator = state();
-  return isHardwareFault(pointers->ExceptionRecord->ExceptionCode) &&
-         translator.thread.get() == &translator.installed;
-}
-
 }  // namespace
 
 void NBXFaultTranslator::installOnCurrentThread() {
   TranslatorState& translator = state();
   translator.thread.set(&translator.installed);
   NBXVectoredHandler::setFaultTranslator(&translateFault);
-  NBXUnhandledFaultDump::install(&isUntranslatedFault);
+  // What the translator left to the handlers and none took is dumped.
+  NBXUnhandledFaultDump::install(&isFaultOfInstalledThread);
 }
