@@ -50,9 +50,9 @@ void QVClientPacket::setSilentErrors(bool silent) {
 }
 
 void QVClientPacket::connect() {
-  if (isOpen()) return;
-  // A connection the server ended before anybody noticed ends now.
-  if (open_) onDisconnected();
+  // A connection the server ended before anybody noticed ends now, and a
+  // disconnect listener told of it may have connected again.
+  if (connectionHolds() || isOpen()) return;
   openStream();
 }
 
@@ -63,10 +63,22 @@ void QVClientPacket::close() {
   resetConnectionState();
 }
 
-void QVClientPacket::closeAfterFailure() {
-  bool untold = endUntold_;
+bool QVClientPacket::connectionHolds() {
+  if (isOpen()) return true;
+  if (open_) endConnection(connections_);
+  return false;
+}
+
+void QVClientPacket::endConnection(uint32_t connection) {
+  if (connection != connections_) return;  // a listener connected again meanwhile
+  const bool untold = endUntold_;
   close();
-  if (untold) fireDisconnect();
+  if (!untold) return;
+  try {
+    fireDisconnect();
+  } catch (...) {
+    // The connection is gone either way; the caller has its own failure.
+  }
 }
 
 void QVClientPacket::resetConnectionState() {
@@ -78,6 +90,7 @@ void QVClientPacket::resetConnectionState() {
 // ---- connect sequence ----
 
 void QVClientPacket::onConnected() {
+  ++connections_;
   open_ = true;
   forgetServer();  // this server's features may differ from the last one's
   requestServerVersion();
@@ -97,6 +110,7 @@ void QVClientPacket::onConnected() {
 }
 
 void QVClientPacket::requestServerVersion() {
+  const uint32_t connection = connections_;
   try {
     NBXBuffer reply;
     exchange(QVPacketNumber(QVPacketType::VERSION_REQUEST), NBXBuffer(),
@@ -115,13 +129,14 @@ void QVClientPacket::requestServerVersion() {
     NBXString message("Can't get server version, ");
     message.append(e.what());
     NBXReportWarning() << message << std::endl;
-    close();
+    endConnection(connection);
     throw QVClientException(message);
   }
 }
 
 void QVClientPacket::authenticate() {
   if (getServerVersionCode() < kLoginCode) return;
+  const uint32_t connection = connections_;
   try {
     NBXBuffer challenge;
     exchange(QVPacketNumber(QVPacketType::AUTH_REQUEST), NBXBuffer(),
@@ -135,7 +150,7 @@ void QVClientPacket::authenticate() {
     }
   } catch (const NBXException& e) {
     NBXReportWarning() << "Can't authenticate, " << e << std::endl;
-    close();
+    endConnection(connection);
     throw;
   }
 }
@@ -237,6 +252,8 @@ void QVClientPacket::setZoneStateRequest(const QVZonesState& states) {
 
 void QVClientPacket::getZoneState(QVZonesState& states) {
   if (getServerVersionBuild() < kZoneStateBuild) {
+    // Closed, the build is 0 and nobody knows the state: that is a failure.
+    if (!connectionHolds()) throw QVRequestRefusedException("Not connected");
     noticeLine("getZoneState not supported by server");
     return;
   }

@@ -20,9 +20,12 @@
 // error-log interest 1878, zone-state set and query 2016.
 //
 // Disconnect listeners run once per connection that ends other than by
-// close(): whichever path notices the end first (the socket's disconnect
-// hook, a failed unsolicited read) calls them, the others do not. A connect
-// that fails calls none: its exception tells.
+// close(): whichever check notices the end first (the open test of a send,
+// of a read or of a request, the socket's disconnect hook, a failed read)
+// ends the connection and calls them, the others do not. A connect that
+// fails calls none: its exception tells. A listener may connect again; the
+// call that met the loss still fails (or drops its packet), and its
+// clean-up leaves the new connection alone.
 //
 // The password is used by the login only: never traced, never logged.
 //
@@ -123,15 +126,22 @@ public:
   NBXBuffer answerChallenge(const NBXBuffer& challenge) const;
 
 protected:
-  // close(), then the disconnect listeners unless this connection's end was
-  // already told.
-  void closeAfterFailure();
+  // Which connection this is: a new number at each connect, 0 before any.
+  uint32_t connectionNumber() const { return connections_; }
+  // Whether the connection holds. One found gone here (the peer closed it
+  // unnoticed) is ended at once and its end told: see endConnection.
+  bool connectionHolds();
+  // When the connection numbered so is still the current one: close(), then
+  // the disconnect listeners unless its end was told already. A listener's
+  // failure ends nothing more.
+  void endConnection(uint32_t connection);
 
   // The remote-object link: packet 9, and for a synchronous request the
   // wait for packet 10; traced with the debug flag.
   void send(NBXBuffer& reply, const NBXBuffer& request, bool synchronous) override;
-  // closeAfterFailure.
-  void abandonConnection() override;
+  uint32_t linkNumber() const override { return connectionNumber(); }
+  // endConnection.
+  void abandonConnection(uint32_t link) override;
 
 private:
   void requestServerVersion();
@@ -157,6 +167,7 @@ private:
 
   bool silentErrors_ = false;
   bool open_ = false;
+  uint32_t connections_ = 0;
   // Set once the version exchange and login succeeded, cleared when the
   // connection's end is told or it is closed.
   bool endUntold_ = false;

@@ -33,4 +33,4 @@ void QVClientPacket::send(NBXBuffer& reply, const NBXBuffer& request, bool synch
   if (isDebugEnabled()) noticeLine(debugFormOf<QVROAReply>(reply));
 }
 
-void QVClientPacket::abandonConnection() { closeAfterFailure(); }
+void QVClientPacket::abandonConnection(uint32_t link) { endConnection(link); }

@@ -8,16 +8,19 @@
 
 namespace {
 
-// Marks a reply wait for its duration.
+// Marks a reply wait on one connection for its duration. A wait begun
+// inside it (on a connection a disconnect listener made) restores it.
 class WaitScope {
 public:
-  explicit WaitScope(std::atomic<bool>& waiting) : waiting_(waiting) { waiting_ = true; }
-  ~WaitScope() { waiting_ = false; }
+  WaitScope(std::atomic<uint32_t>& waitingOn, uint32_t connection)
+      : waitingOn_(waitingOn), before_(waitingOn.exchange(connection)) {}
+  ~WaitScope() { waitingOn_ = before_; }
   WaitScope(const WaitScope&) = delete;
   WaitScope& operator=(const WaitScope&) = delete;
 
 private:
-  std::atomic<bool>& waiting_;
+  std::atomic<uint32_t>& waitingOn_;
+  const uint32_t before_;
 };
 
 }  // namespace
@@ -36,7 +39,7 @@ void QVClientStream::sendPacket(uint32_t type, const NBXBuffer& payload) {
 }
 
 void QVClientStream::writePacket(uint32_t type, const NBXBuffer& payload) {
-  if (!isOpen()) {
+  if (!connectionHolds()) {
     debugLine("sendPacket: not connected!");
     return;
   }
@@ -54,15 +57,17 @@ void QVClientStream::writePacket(uint32_t type, const NBXBuffer& payload) {
   } catch (const NBXException& e) {
     if (!getSilentErrors()) throw;
     NBXReportError() << "QV2Client: IO error, " << e << std::endl;
-    close();
+    endConnection(connectionNumber());
   }
 }
 
+void QVClientStream::failNotConnected() {
+  debugLine("readPacket: not connected!");
+  throw QVCommunicationErrorException("Client is not connected");
+}
+
 void QVClientStream::readPacket(uint32_t& type, NBXBuffer& payload) {
-  if (!isOpen()) {
-    debugLine("readPacket: not connected!");
-    throw QVCommunicationErrorException("Client is not connected");
-  }
+  if (!connectionHolds()) failNotConnected();
   try {
     NBXBuffer headerBytes;
     readBytes(headerBytes, kQVPacketHeaderSize);
@@ -82,15 +87,18 @@ void QVClientStream::readPacket(uint32_t& type, NBXBuffer& payload) {
 }
 
 void QVClientStream::readUntil(uint32_t wantedType, NBXBuffer& reply) {
-  if (!isOpen()) {
-    debugLine("readPacket: not connected!");
-    return;
-  }
-  uint32_t type = 0;
-  readPacket(type, reply);
-  while (type != wantedType) {
-    dispatchDuringWait(type, reply);
+  readReply(connectionNumber(), wantedType, reply);
+}
+
+void QVClientStream::readReply(uint32_t connection, uint32_t wantedType, NBXBuffer& reply) {
+  for (;;) {
+    // A disconnect listener called meanwhile connected again: the reply
+    // would have come on the connection that is gone.
+    if (connectionNumber() != connection) failNotConnected();
+    uint32_t type = 0;
     readPacket(type, reply);
+    if (type == wantedType) return;
+    dispatchDuringWait(type, reply);
   }
 }
 
@@ -108,17 +116,21 @@ void QVClientStream::dispatchDuringWait(uint32_t type, const NBXBuffer& payload)
 
 void QVClientStream::exchange(uint32_t requestType, const NBXBuffer& request,
                               uint32_t replyType, NBXBuffer& reply) {
-  if (!isOpen()) throw QVRequestRefusedException("Not connected");
-  if (waiting_) throw QVRequestRefusedException("Another request waits for its reply");
-  WaitScope wait(waiting_);
+  if (!connectionHolds()) throw QVRequestRefusedException("Not connected");
+  if (waitingOn_ == connectionNumber()) {
+    throw QVRequestRefusedException("Another request waits for its reply");
+  }
+  const uint32_t connection = connectionNumber();
+  WaitScope wait(waitingOn_, connection);
   sendPacket(requestType, request);
-  // A write that failed in silent-error mode closed the connection.
-  if (!isOpen()) throw QVRequestRefusedException("Not connected");
-  readUntil(replyType, reply);
+  // A send that met the loss dropped the request: the read fails as for a
+  // connection closed instead of a reply.
+  readReply(connection, replyType, reply);
 }
 
 void QVClientStream::readAndDispatch() {
-  if (waiting_) return;
+  const uint32_t connection = connectionNumber();
+  if (waitingOn_ == connection) return;
   try {
     uint32_t type = 0;
     NBXBuffer payload;
@@ -133,11 +145,7 @@ void QVClientStream::readAndDispatch() {
     }
   } catch (const NBXException& e) {
     NBXReportError() << "QVClientStream: server read failed, " << e << std::endl;
-    try {
-      closeAfterFailure();
-    } catch (...) {
-      // A disconnect listener's failure ends nothing more here.
-    }
+    endConnection(connection);
   }
 }
 

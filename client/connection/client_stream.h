@@ -13,16 +13,20 @@
 // no time limit. Packets that come first are dispatched on the waiting
 // thread in arrival order; one that does not decode is reported and
 // dropped, and a listener's failure there is reported too: neither fails
-// the waiting request. One request waits at a time: a request made while
-// another waits (from a listener called during the wait) fails at once, and
-// a readable notification during a wait leaves the bytes to the waiting read.
-// A request refused so, or for want of a connection, raises
-// QVRequestRefusedException: the stream is untouched.
+// the waiting request. One request waits at a time on a connection: a
+// request made while another waits (from a listener called during the
+// wait) fails at once, and a readable notification during a wait leaves the
+// bytes to the waiting read. A request refused so, or for want of a
+// connection, raises QVRequestRefusedException: the stream is untouched.
+// A wait whose connection closes (seen by the open test or by the read)
+// fails with "Client is not connected"; a wait ends with its connection, so
+// a disconnect listener may connect again from inside it.
 //
 // A failed write is raised, or with silent errors reported ("QV2Client: IO
-// error, ...") and the connection closed. A failed unsolicited read is
-// reported ("QVClientStream: server read failed, ..."), the connection
-// closed and the disconnect listeners called (once per connection).
+// error, ...") and the connection ended. A failed unsolicited read is
+// reported ("QVClientStream: server read failed, ...") and the connection
+// ended. Every open test of a send or read ends a connection found closed;
+// an ended connection's disconnect listeners are called once.
 //
 // Threads: writes are serialised by the send lock (then the socket's own
 // lock); reads take no lock and run on the thread that services the socket,
@@ -62,16 +66,21 @@ public:
   // header or a length over the limit; the type is stored before the length
   // is checked.
   void readPacket(uint32_t& type, NBXBuffer& payload);
-  // Reads until a packet of the wanted type, dispatching the others.
+  // Reads until a packet of the wanted type, dispatching the others. A
+  // connection found closed fails as readPacket does.
   void readUntil(uint32_t wantedType, NBXBuffer& reply);
 
 private:
+  // readUntil on the numbered connection only.
+  void readReply(uint32_t connection, uint32_t wantedType, NBXBuffer& reply);
+  [[noreturn]] void failNotConnected();
   // Never outside the send lock.
   void writePacket(uint32_t type, const NBXBuffer& payload);
   void dispatchDuringWait(uint32_t type, const NBXBuffer& payload);
 
   NBXCriticalSection sendLock_;
-  std::atomic<bool> waiting_{false};
+  // The connection a reply wait runs on; 0 for none.
+  std::atomic<uint32_t> waitingOn_{0};
 };
 
 #endif

@@ -165,12 +165,13 @@ void QVROAManager::negotiateFeatures() {
   request.addArgument(
       NBXPtr<NBXObject>(new NBXAttributeInt32(static_cast<int32_t>(kWantedFeatures))));
   NBXBuffer replyBytes;
+  const uint32_t link = linkNumber();
   try {
     send(replyBytes, request.write(), true);
   } catch (const QVRequestRefusedException&) {
     return;  // nothing was read: the connection goes on, the question waits
   } catch (const NBXException&) {
-    abandonConnection();  // the stream broke mid-exchange and cannot be read on
+    abandonConnection(link);  // the stream broke mid-exchange and cannot be read on
     return;
   }
   QVROAReply reply;

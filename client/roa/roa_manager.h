@@ -83,8 +83,11 @@ protected:
   // The link: the request's bytes out, for a synchronous request the reply's
   // bytes back. This default sends nothing and leaves the reply empty.
   virtual void send(NBXBuffer& reply, const NBXBuffer& request, bool synchronous);
-  // The connection cannot be used any more; by default nothing.
-  virtual void abandonConnection() {}
+  // Which connection the link runs on: a new number for each connection.
+  virtual uint32_t linkNumber() const { return 0; }
+  // The connection numbered so cannot be used any more; a newer one (made
+  // while the request failed) is left alone. By default nothing.
+  virtual void abandonConnection(uint32_t link) { (void)link; }
 
 private:
   void negotiateFeatures();

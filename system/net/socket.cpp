@@ -61,6 +61,7 @@ void NBXSocket::closeSocket() {
   if (!alive) return;
   const SOCKET socket = socket_;
   socket_ = INVALID_SOCKET;
+  ++closings_;
   if (closesocket(socket) != 0) throw NBXSocketIOErrorException("close");
 }
 

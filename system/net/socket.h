@@ -94,20 +94,25 @@ protected:
   [[noreturn]] void disconnected();
 
   // Runs body; what it throws closes the socket first, unless a hook
-  // destroyed the socket meanwhile.
+  // destroyed or closed the socket meanwhile: one that closed it may have
+  // connected anew (a reconnect from onDisconnected), and that connection
+  // is not the one that failed.
   template <class Body>
   auto closingOnFailure(Body&& body) -> decltype(body()) {
     NBXGuardedPtr<NBXSocket> alive(this);
+    const uint32_t closings = closings_;
     try {
       return body();
     } catch (...) {
-      if (alive) close();
+      if (alive && closings_ == closings) close();
       throw;
     }
   }
 
   SOCKET socket_ = INVALID_SOCKET;
   uint32_t port_ = 0;
+  // Counts the closes, so that a failure closes only its own socket.
+  uint32_t closings_ = 0;
 
 private:
   int32_t receive(char* buffer, int32_t length, bool all);

@@ -118,7 +118,7 @@ TEST(Framing, ClosedClientDropsSendsAndRefusesExchanges) {
             "Communication error, Client is not connected");
 }
 
-TEST(Framing, FailedWriteRaisesOrWithSilentErrorsCloses) {
+TEST(Framing, FailedWriteRaisesOrWithSilentErrorsEndsTheConnection) {
   Session s;
   s.client.failWrites = true;
   EXPECT_EQ(failureOf([&] { s.client.sendPacket(11, NBXBuffer()); }),
@@ -129,10 +129,12 @@ TEST(Framing, FailedWriteRaisesOrWithSilentErrorsCloses) {
   s.client.sendPacket(11, NBXBuffer());
   EXPECT_FALSE(s.client.isOpen());
   EXPECT_EQ(log.reports(), (Events{"ERROR |QV2Client: IO error, Communication error, write failed"}));
+  // The caller sees success, so the listeners are the ones told.
+  EXPECT_EQ(s.journal.events, (Events{"disconnect 0"}));
   NBXBuffer reply;
   EXPECT_EQ(failureOf([&] { s.client.exchange(3, NBXBuffer(), 4, reply); }),
             "Communication error, Not connected");
-  EXPECT_TRUE(s.journal.events.empty());
+  EXPECT_EQ(s.journal.events, (Events{"disconnect 0"}));
 }
 
 TEST(Framing, ReplyIsTheFirstPacketOfItsType) {

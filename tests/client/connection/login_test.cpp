@@ -99,11 +99,13 @@ TEST(Login, FailedWriteInSilentModeIsNoEmptyChallenge) {
     s.sendPacket(QVPacketType::VERSION_REPLY, s.version);
     login.client.failWrites = true;
   });
-  EXPECT_EQ(failureOf([&] { login.client.connect(); }), "Communication error, Not connected");
+  EXPECT_EQ(failureOf([&] { login.client.connect(); }),
+            "Communication error, Client is not connected");
   EXPECT_FALSE(login.client.isOpen());
   EXPECT_TRUE(login.journal.events.empty());
   EXPECT_EQ(log.reports(), (Events{"ERROR |QV2Client: IO error, Communication error, write failed",
-                                   "WARNING |Can't authenticate, Communication error, Not connected"}));
+                                   "WARNING |Can't authenticate, Communication error, Client is not "
+                                   "connected"}));
 }
 
 }  // namespace

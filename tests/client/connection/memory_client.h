@@ -2,6 +2,9 @@
 // at once, and it reads what the script queued. When it must read more than
 // is queued, the server has closed the connection (a real socket would
 // wait): the disconnect hook runs, then the read fails, as a socket does.
+// peerClosed makes the open test false and every read fail, as the
+// server's close does once it arrived; openTestsBeforeClose lets that many
+// open tests still pass first (the close is on its way).
 //
 //   ServerScript server;
 //   MemoryClient client(server);
@@ -22,14 +25,24 @@ public:
 
   void setServerAddress(const NBXString& address) override { address_ = address; }
   NBXString getServerAddress() override { return address_; }
-  bool isOpen() override { return connected_; }
+  bool isOpen() override {
+    if (openTestsBeforeClose == 0) peerClosed = true;
+    if (openTestsBeforeClose >= 0) --openTestsBeforeClose;
+    return connected_ && !peerClosed;
+  }
 
   void openConnection() override {
     connected_ = true;
+    peerClosed = false;
+    openTestsBeforeClose = -1;
     buffered_.clear();
     onStreamOpened();
   }
-  void closeConnection() override { connected_ = false; }
+  void closeConnection() override {
+    connected_ = false;
+    peerClosed = false;
+    openTestsBeforeClose = -1;
+  }
 
   void readBytes(NBXBuffer& buffer, uint32_t n) override {
     Bytes chunk;
@@ -37,7 +50,7 @@ public:
       if (chunk.empty()) break;
       buffered_.insert(buffered_.end(), chunk.begin(), chunk.end());
     }
-    if (buffered_.size() < n) {
+    if (buffered_.size() < n || peerClosed) {
       connected_ = false;
       onServerDisconnected();
       throw QVCommunicationErrorException("the server closed the connection");
@@ -55,6 +68,8 @@ public:
   }
 
   bool failWrites = false;
+  bool peerClosed = false;
+  int openTestsBeforeClose = -1;
   int writes = 0;
 
 private:

@@ -80,7 +80,7 @@ protected:
     reply = server(requests.back().request).write();
   }
 
-  void abandonConnection() override { ++abandoned; }
+  void abandonConnection(uint32_t) override { ++abandoned; }
 };
 
 #endif

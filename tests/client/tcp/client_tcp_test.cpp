@@ -203,6 +203,49 @@ TEST_F(ClientTcpTest, ReconnectsAfterTheServerClosed) {
   EXPECT_EQ(journal_.events, (Events{"connect 0", "disconnect 0", "connect 0"}));
 }
 
+TEST_F(ClientTcpTest, DisconnectListenerConnectingAgainKeepsTheNewConnection) {
+  struct Case {
+    const char* name;
+    std::function<void(ServerScript&, QVClientTcp&)> lose;
+  } cases[] = {
+      {"close in the middle of a packet",
+       [](ServerScript& s, QVClientTcp&) {
+         const Bytes frame = frameOf(16, textPayload("cut short"));
+         s.send(Bytes(frame.begin(), frame.begin() + 16));
+         s.closeConnection();
+       }},
+      {"close instead of a reply",
+       [](ServerScript& s, QVClientTcp& client) {
+         s.on(QVPacketType::ZONE_STATE_GET, [](ServerScript& server, const Received&) {
+           server.closeConnection();
+         });
+         EXPECT_FALSE(failureOf([&] { client.getZoneState1("A"); }).empty());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryLog log;
+    journal_.events.clear();
+    client_.connect();
+    bool reconnected = false;
+    journal_.during = [&] {
+      if (journal_.events.back() != "disconnect 0" || reconnected) return;
+      reconnected = true;
+      client_.connect();
+    };
+    c.lose(script_, client_);
+    EXPECT_TRUE(pumpUntil([&] { return journal_.events.size() >= 3; }));
+    handler_->simpleMainLoop(300);  // whatever the old socket still had to say
+    EXPECT_EQ(journal_.events, (Events{"connect 0", "disconnect 0", "connect 0"}));
+    ASSERT_TRUE(client_.isOpen());
+    client_.deleteNode("later");
+    EXPECT_TRUE(pumpUntil([&] { return !script_.receivedTypes().empty() &&
+                                       script_.receivedTypes().back() == 0; }));
+    journal_.during = nullptr;
+    client_.close();
+  }
+}
+
 TEST_F(ClientTcpTest, RefusedConnectionIsAClientFailure) {
   client_.setServerAddress(("127.0.0.1:" + std::to_string(loopback::freePort())).c_str());
   std::string failure = failureOf<QVClientException>([&] { client_.connect(); });

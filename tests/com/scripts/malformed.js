@@ -21,6 +21,12 @@ while (seen.length == 0) {
   processor.process();
 }
 expect(seen.join(","), "disconnect", "the broken connection is told");
-// The connection is closed: the client cannot tell a zone's state.
-expect(client.getZoneState("Z"), 0, "no zone state without a connection");
+// The connection is closed: nobody knows the zone's state, and the query says so.
+var failure = "";
+try {
+  client.getZoneState("Z");
+} catch (e) {
+  failure = e.message;
+}
+expect(failure, "Communication error, Not connected", "no zone state without a connection");
 if (failures == 0) WScript.Echo("malformed.js ok");
