@@ -76,6 +76,9 @@ public:
   // The number of open levels of the current channel.
   int32_t getDepth() const;
   void discardAll();
+  // How many times discardAll ran: a change tells whoever counts levels it
+  // opened that they are gone.
+  uint64_t discardCount() const { return discards_; }
   // Sends clones of the action's commands in one level of their own, nested
   // in an open level; a command that cannot be cloned, or a null entry,
   // removes that level again (unsent) and raises.

@@ -114,17 +114,31 @@ NBXString CTitleScene::transactionName(const NBXString& given) const {
   throw QV2Vm6TitleException("BadArg: No transaction name");
 }
 
+void CTitleScene::forgetDiscardedLevels(const QVCommandListBeginEndBuilder& builder) {
+  if (builder.discardCount() == discardsSeen_) return;
+  discardsSeen_ = builder.discardCount();
+  lostLevels_ += depth_;
+  depth_ = 0;
+}
+
 void CTitleScene::begin(QVCommandListBeginEndBuilder& builder) {
+  forgetDiscardedLevels(builder);
   builder.beginImmediate(true);
   ++depth_;
 }
 
 void CTitleScene::end(QVCommandListBeginEndBuilder& builder) {
+  forgetDiscardedLevels(builder);
+  if (depth_ == 0 && lostLevels_ > 0) {
+    --lostLevels_;  // its level went with the connection
+    return;
+  }
   builder.end();
   if (depth_ > 0) --depth_;
 }
 
 void CTitleScene::destroy(QVCommandListBeginEndBuilder& builder, const NBXString& transactionName) {
+  forgetDiscardedLevels(builder);
   if (depth_ != 0) {
     NBXReportError() << "begin/end not balanced in title " << titleName_ << " (" << depth_ << ")"
                      << std::endl;

@@ -18,6 +18,9 @@
 // channel and count them; the count changes only when the builder call
 // succeeded and never goes below 0 (an end without begin still reaches the
 // builder, where it may close a level another title of the channel opened).
+// Levels the builder discarded (a lost connection) leave the count; the
+// ends that would have closed them reach nothing, so they cannot close a
+// level another title opened since.
 //
 // destroy: an unbalanced count is reported and every open level of the
 // channel sent; the node is deleted, inside a level with a transaction
@@ -56,7 +59,6 @@ public:
   // Empty while the node does not exist.
   const NBXString& nodeName() const { return nodeName_; }
   bool hasNode() const { return !nodeName_.isEmpty(); }
-  int32_t depth() const { return depth_; }
   // False once destroyed, until a node is made again.
   bool isLive() const { return !destroyed_; }
 
@@ -84,6 +86,8 @@ public:
 
   void begin(QVCommandListBeginEndBuilder& builder);
   void end(QVCommandListBeginEndBuilder& builder);
+  // Open levels of this title, as last seen.
+  int32_t depth() const { return depth_; }
   // Deletes the node (see above) and forgets it, its project and its
   // destroy-transaction name. A failure to send the open levels or the
   // deletion raises, with no level of this left open.
@@ -95,6 +99,10 @@ public:
   std::unique_ptr<QVChannelAction> executeAction(const CCommandList& list, const NBXString& prefix);
 
 private:
+  // Moves the levels the builder discarded since the last look from the
+  // count to lostLevels_.
+  void forgetDiscardedLevels(const QVCommandListBeginEndBuilder& builder);
+
   NBXString zone_;
   NBXString titleName_;
   NBXString nodeName_;
@@ -102,6 +110,9 @@ private:
   NBXString destroyTransactionName_;
   int32_t channel_;
   int32_t depth_ = 0;
+  // Begun by this title, discarded by the builder, not yet ended.
+  int32_t lostLevels_ = 0;
+  uint64_t discardsSeen_ = 0;
   bool foreignProjectCreated_ = false;
   bool destroyed_ = false;
 };

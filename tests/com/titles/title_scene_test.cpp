@@ -152,6 +152,42 @@ TEST(TitleSceneTest, DepthCountsBeginsAndNeverGoesBelowZero) {
   builder.rollback(0);
 }
 
+TEST(TitleSceneTest, LevelsALossDiscardedAreNoLongerTheTitles) {
+  // t1 opens a level, the connection's loss discards it, and t2 opens one
+  // after the reconnect: t1's later end or destroy must not split t2's.
+  struct Case {
+    const char* name;
+    bool destroy;
+  } cases[] = {{"end", false}, {"destroy", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryLog log;
+    RecordingBuilder builder;
+    CTitleScene t1("A", 0), t2("B", 0);
+    t1.nodeAddress(builder, "");
+    t2.nodeAddress(builder, "");
+    const std::string node = t1.nodeName().c_str();
+    builder.packets.clear();
+    t1.begin(builder);
+    builder.discardAll();
+    t2.begin(builder);
+    builder.deleteEffect("part1");
+    if (c.destroy) {
+      t1.destroy(builder, "");
+    } else {
+      t1.end(builder);
+    }
+    builder.deleteEffect("part2");
+    t2.end(builder);
+    Lines expected = {"DeleteEffect part1", "DeleteEffect part2"};
+    if (c.destroy) expected.insert(expected.begin() + 1, "DeleteNode " + node);
+    EXPECT_EQ(builder.sent(), Sent{expected});
+    EXPECT_TRUE(log.reports().empty());
+    EXPECT_EQ(t1.depth(), 0);
+    EXPECT_EQ(builder.getDepth(), 0);
+  }
+}
+
 TEST(TitleSceneTest, UnbalancedDestroyReportsSendsTheOpenLevelsThenDeletes) {
   MemoryLog log;
   RecordingBuilder builder;
