@@ -80,6 +80,10 @@ void CClient::addDisconnectHandler(IDispatch* handler) { disconnectHandlers_.add
 
 void CClient::addPickResultHandler(IDispatch* handler) {
   pickResultHandlers_.add(handler);
+  registerPickResultListener();
+}
+
+void CClient::registerPickResultListener() {
   if (pickResultListenerRegistered_) return;
   client_.addPickResultListener(this);
   pickResultListenerRegistered_ = true;
@@ -158,10 +162,12 @@ HRESULT CClient::put_onDisconnectListener(IDispatch* handler) {
   return run([&] { disconnectHandlers_.replace(handler); });
 }
 
+// Replaced in one step: the release of the old handler runs script code,
+// which may set the property again.
 HRESULT CClient::put_onPickResultListener(IDispatch* handler) {
-  pickResultHandlers_.clear();
   return run([&] {
-    if (handler) addPickResultHandler(handler);
+    pickResultHandlers_.replace(handler);
+    if (handler) registerPickResultListener();
   });
 }
 

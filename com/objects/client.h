@@ -145,6 +145,7 @@ private:
     });
   }
   void zoneChanged(const NBXString& zone, bool on);
+  void registerPickResultListener();
 
   Connection client_;
   CScriptHandlers disconnectHandlers_;

@@ -13,6 +13,7 @@
 #include "system/log/report.h"
 
 #include <exception>
+#include <type_traits>
 
 namespace {
 
@@ -29,9 +30,17 @@ bool isObject(const VARIANT& value) { return value.vt == VT_UNKNOWN || value.vt 
 
 template <class Body>
 HRESULT CTitle::run(Body&& body) {
+  // A send that meets a lost connection calls the disconnect handler, which
+  // may drop the script's last reference; the title holds its manager, and
+  // that the client.
+  ComPtr<IQVTitle> alive(this);
   return comBoundary(IID_IQVTitle, [&]() -> HRESULT {
-    body();
-    return S_OK;
+    if constexpr (std::is_void_v<decltype(body())>) {
+      body();
+      return S_OK;
+    } else {
+      return body();
+    }
   });
 }
 
@@ -151,7 +160,7 @@ HRESULT CTitle::set(BSTR address, BSTR attrName, VARIANT value) {
 }
 
 HRESULT CTitle::animate(VARIANT animNameOrObject, BSTR address, VARIANT options) {
-  return comBoundary(IID_IQVTitle, [&]() -> HRESULT {
+  return run([&]() -> HRESULT {
     QVClient& c = client();
     NBXString target = scene_.nodeAddress(c, bstrToString(address));
     QVActivateAnimationOptions startOptions;
@@ -223,7 +232,7 @@ HRESULT CTitle::getZone(BSTR* name) {
 }
 
 HRESULT CTitle::setProject(BSTR name) {
-  return comBoundary(IID_IQVTitle, [&]() -> HRESULT {
+  return run([&]() -> HRESULT {
     if (!scene_.setProject(NBXWString(name ? static_cast<const wchar_t*>(name) : L""))) return S_FALSE;
     scene_.applyForeignProject(client());
     return S_OK;

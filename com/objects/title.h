@@ -79,7 +79,8 @@ public:
 private:
   // The manager's client, with the title's channel selected for this thread.
   QVClient& client();
-  // Runs body inside the boundary: failures become error records.
+  // Runs body inside the boundary: failures become error records; body may
+  // answer the HRESULT itself. The title stays alive until body is done.
   template <class Body>
   HRESULT run(Body&& body);
   void destroyImpl(const NBXString& transactionName);

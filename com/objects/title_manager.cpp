@@ -136,6 +136,7 @@ HRESULT CTitleManager::findTitle(Match&& match, IQVTitle** out) {
 }
 
 HRESULT CTitleManager::setProject(BSTR name) {
+  ComPtr<IQVTitleManager> alive(this);  // a send may call a handler that drops it
   return comBoundary(CLSID_TitleManager, [&] {
     project_ = NBXWString(name ? static_cast<const wchar_t*>(name) : L"");
     QVClient& c = client();
@@ -156,6 +157,7 @@ HRESULT CTitleManager::createTitle(VARIANT zoneName, IQVTitle** title) {
 HRESULT CTitleManager::createTitleInChannel(BSTR zoneName, int channelID, IQVTitle** title) {
   if (!title) return E_POINTER;
   *title = nullptr;
+  ComPtr<IQVTitleManager> alive(this);  // a send may call a handler that drops it
   return comBoundary(CLSID_TitleManager, [&] {
     NBXString zone = bstrToString(zoneName);
     if (channels_.count(channelID) == 0) {

@@ -8,6 +8,7 @@
 #include "com/framework/object.h"
 #include "com/framework/variant.h"
 #include "com/objects/client.h"
+#include "com/objects/title.h"
 #include "com/objects/title_manager.h"
 #include "tests/client/simulator/simulator_process.h"
 #include "tests/com/com_test_support.h"
@@ -173,6 +174,33 @@ TEST_F(DroppedInEventTest, AMethodWaitingForItsReplyOutlivesTheScriptsLastRefere
   EXPECT_EQ(caller->getZoneState(zone.get(), &state), S_OK);
   EXPECT_EQ(state, 0);
   expectAllGone("handler 0 0x800 BSTR:meanwhile", simulator);
+}
+
+// A command whose send meets the server's close tells the disconnect
+// handler from inside the title's method, which goes on with its objects.
+TEST_F(DroppedInEventTest, ACommandThatMeetsTheServersCloseOutlivesTheScriptsLastReferences) {
+  AllocationProbe::guardedSizes[1] = sizeof(ComObject<CTitle>);  // and the client's
+  // After the zone's interest the server closes instead of sending its message.
+  SimulatorProcess simulator({"--push", push("after:7", R"({"type": 16, "text": "bye"})"), "--fault",
+                              "close-instead:16"});
+  makeObjects(simulator);
+  ComPtr<IQVTitle> title;
+  const std::function<void()> dropManagerAndClient = handler.hook;
+  handler.hook = [&] {
+    title = ComPtr<IQVTitle>();
+    dropManagerAndClient();
+  };
+  client->put_onDisconnectListener(&handler);
+  ComBstr zone = wideText("Z"), address = wideText("text"), name = wideText("String");
+  ASSERT_EQ(manager->createTitle(textValue(zone.get()), title.put()), S_OK);
+  ComBstr before = wideText("before"), after = wideText("after");
+  ASSERT_EQ(title->set(address.get(), name.get(), textValue(before.get())), S_OK);  // the node, then the set
+  ASSERT_EQ(title->enableZoneNotification(), S_OK);
+  Sleep(500);  // the close arrives; nothing pumps
+  IQVTitle* caller = title.get();  // a caller that holds no reference of its own
+  EXPECT_EQ(caller->set(address.get(), name.get(), textValue(after.get())), S_OK);
+  EXPECT_FALSE(title || manager || client);
+  expectAllGone("handler 0 0x800", simulator);
 }
 
 TEST_F(DroppedInEventTest, ATitleMadeWhileTheConnectDispatchedStillHoldsItsManager) {

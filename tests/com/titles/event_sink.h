@@ -3,7 +3,8 @@
 // "<name> <dispid> <locale> <argument>..." with each argument as
 // "<type>:<value>" (last argument last). It answers GetIDsOfNames("onMessage")
 // with messageId, or fails when that is -1, and each Invoke with result.
-// A hook runs inside Invoke, for handlers that change things mid-delivery.
+// A hook runs inside Invoke, for handlers that change things mid-delivery;
+// another at each Release, as a script object's terminate code would.
 #ifndef TESTS_COM_TITLES_EVENT_SINK_H
 #define TESTS_COM_TITLES_EVENT_SINK_H
 
@@ -33,7 +34,11 @@ public:
     return E_NOINTERFACE;
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
-  ULONG STDMETHODCALLTYPE Release() override { return --refs; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --refs;
+    if (onRelease) onRelease();
+    return left;
+  }
 
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     *count = 0;
@@ -59,6 +64,7 @@ public:
   DISPID messageId = -1;
   HRESULT result = S_OK;
   std::function<void()> hook;
+  std::function<void()> onRelease;
 
 private:
   static std::string hex(LCID locale) {

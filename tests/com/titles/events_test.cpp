@@ -136,6 +136,38 @@ TEST_F(EventsTest, DisconnectAndPickResultReachHandlersThenSinks) {
   EXPECT_EQ(log, (CallLog{"sink 2 0x400"}));
 }
 
+TEST_F(EventsTest, AHandlerSetWhileItsPredecessorIsReleasedIsTheOneLeft) {
+  struct Case {
+    const char* name;
+    HRESULT (STDMETHODCALLTYPE IQVClient::*put)(IDispatch*);
+    std::function<void(CClient&)> fire;
+  } cases[] = {
+      {"disconnect", &IQVClient::put_onDisconnectListener, [](CClient& c) { c.onServerDisconnect(0); }},
+      {"pick result", &IQVClient::put_onPickResultListener, [](CClient& c) { c.onPickResult(L"p"); }},
+      {"message", &IQVClient::put_onMessageListener, [](CClient& c) { c.onMessage(L"m"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventSink& old = newSink("old");
+    EventSink& replacing = newSink("replacing");
+    EventSink& last = newSink("last");
+    IQVClient* face = client;
+    (face->*c.put)(&old);
+    bool terminated = false;
+    old.onRelease = [&] {
+      if (terminated) return;
+      terminated = true;
+      (face->*c.put)(&last);  // a terminate handler that sets the property again
+    };
+    EXPECT_EQ((face->*c.put)(&replacing), S_OK);
+    log.clear();
+    c.fire(*client);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.empty() ? "" : log[0].substr(0, 5), "last ");
+    (face->*c.put)(nullptr);
+  }
+}
+
 TEST_F(EventsTest, ZoneChangeFiresOncePerAskedZone) {
   EventSink& sink = newSink("sink");
   advise(client, &sink);
