@@ -39,10 +39,17 @@ void NBXFDHandler::simpleMainLoop(int32_t) {
   NBXReportError("libNBX") << "NBXFDHandler: simpleMainLoop is not supported" << std::endl;
 }
 
+// The registries of other threads only forget the handler: their queues
+// are theirs to change.
 void NBXFDHandler::releaseRequests() {
   NBXFDRandevous* registry = currentRegistry();
   if (registry && registry->getHandler() == this) registry->detachHandler(this);
+  NBXFDRandevous::forgetHandler(this);
   while (!requests_.empty()) removeRequest(requests_.back());
+}
+
+void NBXFDHandler::handOverRequests(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to) {
+  for (NBXFDRequest* request : requests_) request->handOver(from, to);
 }
 
 uint32_t NBXFDHandler::applyCloseRule(SOCKET socket, uint32_t events, uint32_t* wanted) {

@@ -16,10 +16,14 @@
 //
 // A handler destroyed while it is its thread's default gives its requests
 // back to the thread's registry; any other handler lets go of its requests,
-// which count as unregistered once it is gone.
+// which count as unregistered once it is gone. No registry of any thread
+// names a destroyed handler.
 //
 // Threads: a handler and a thread's registry belong to one thread; requests
-// are registered, changed and notified there, without locks. Making the
+// are registered, changed and notified there, without locks. Only the
+// threaded handler (NBXFDHandlerEventThread) is used from other threads: it
+// locks its list, and another thread's registry may name it; that thread
+// may end at any time, also while the handler is destroyed. Making the
 // first handler starts WinSock for the process.
 #ifndef SYSTEM_FD_FD_HANDLER_H
 #define SYSTEM_FD_FD_HANDLER_H
@@ -65,6 +69,9 @@ public:
   int dispatchBySelect(int32_t milliseconds);
 
   const std::vector<NBXFDRequest*>& getRequests() const { return requests_; }
+  // For the thread registries: the requests of the list that are registered
+  // with from now count as registered with to (none: unregistered).
+  virtual void handOverRequests(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to);
 
   // The calling thread's registry, made on first use.
   static NBXFDRandevous* threadRegistry();

@@ -33,6 +33,12 @@ void NBXFDHandlerEventThread::makeDefault() {
   NBXFDHandlerEvent::makeDefault();
 }
 
+// A thread's registry that ends walks the list while other threads change it.
+void NBXFDHandlerEventThread::handOverRequests(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to) {
+  NBXCriticalSectionLock hold(&lock_);
+  NBXFDHandlerEvent::handOverRequests(from, to);
+}
+
 // A stop leaves the wait by exception, which the thread's entry swallows.
 void NBXFDHandlerEventThread::DispatchThread::run() {
   NBXRunTimeException::installTranslator();

@@ -2,33 +2,73 @@
 
 #include "system/fd/fd_handler.h"
 #include "system/fd/fd_request.h"
+#include "system/sync/critical_section.h"
 
 #include <algorithm>
 #include <exception>
 
-// Else the requests that came through this registry would count as
-// unregistered, leave nothing when they go, and the handler would keep them.
-NBXFDRandevous::~NBXFDRandevous() {
-  if (!handler_) return;
-  for (NBXFDRequest* request : handler_->getRequests()) request->handOver(this, handler_);
+namespace {
+
+// Every thread's registry, so that a handler's end reaches those of other
+// threads. Made on first need and never destroyed: threads may end while
+// statics are destroyed.
+struct LiveRegistries {
+  NBXCriticalSection lock;
+  std::vector<NBXFDRandevous*> registries;
+};
+
+LiveRegistries& liveRegistries() {
+  static LiveRegistries* live = new LiveRegistries;
+  return *live;
 }
 
+}  // namespace
+
+NBXFDRandevous::NBXFDRandevous() {
+  LiveRegistries& live = liveRegistries();
+  NBXCriticalSectionLock hold(&live.lock);
+  live.registries.push_back(this);
+}
+
+// Else the requests that came through this registry would count as
+// unregistered, leave nothing when they go, and the handler would keep them.
+// Under the lock, a handler ending on another thread meanwhile is either
+// still whole here or already forgotten.
+NBXFDRandevous::~NBXFDRandevous() {
+  LiveRegistries& live = liveRegistries();
+  NBXCriticalSectionLock hold(&live.lock);
+  live.registries.erase(std::remove(live.registries.begin(), live.registries.end(), this),
+                        live.registries.end());
+  if (NBXFDHandler* handler = handler_) handler->handOverRequests(this, handler);
+}
+
+void NBXFDRandevous::forgetHandler(NBXFDHandler* handler) {
+  LiveRegistries& live = liveRegistries();
+  NBXCriticalSectionLock hold(&live.lock);
+  for (NBXFDRandevous* registry : live.registries) {
+    NBXFDHandler* named = handler;
+    if (registry->handler_.compare_exchange_strong(named, nullptr))
+      handler->handOverRequests(registry, nullptr);
+  }
+}
+
+// The handler is read once: another thread's end of it may clear it.
 void NBXFDRandevous::addRequest(NBXFDRequest* request) {
-  if (handler_)
-    handler_->addRequest(request);
+  if (NBXFDHandler* handler = handler_)
+    handler->addRequest(request);
   else
     queue_.push_back(request);
 }
 
 void NBXFDRandevous::removeRequest(NBXFDRequest* request) {
-  if (handler_)
-    handler_->removeRequest(request);
+  if (NBXFDHandler* handler = handler_)
+    handler->removeRequest(request);
   else
     queue_.erase(std::remove(queue_.begin(), queue_.end(), request), queue_.end());
 }
 
 void NBXFDRandevous::changeRequest(NBXFDRequest* request) {
-  if (handler_) handler_->changeRequest(request);
+  if (NBXFDHandler* handler = handler_) handler->changeRequest(request);
 }
 
 // The whole queue moves even when the handler refuses a request (a window
@@ -36,15 +76,15 @@ void NBXFDRandevous::changeRequest(NBXFDRequest* request) {
 // its next change offers it again, and the first refusal is raised once the
 // queue is empty.
 void NBXFDRandevous::setHandler(NBXFDHandler* handler) {
-  if (handler_) detachHandler(handler_);
+  if (NBXFDHandler* current = handler_) detachHandler(current);
   handler_ = handler;
-  if (!handler_) return;
+  if (!handler) return;
   std::exception_ptr refusal;
   while (!queue_.empty()) {
     NBXFDRequest* request = queue_.back();
     queue_.pop_back();
     try {
-      handler_->addRequest(request);
+      handler->addRequest(request);
     } catch (...) {
       request->handOver(this, nullptr);
       if (!refusal) refusal = std::current_exception();
@@ -55,8 +95,8 @@ void NBXFDRandevous::setHandler(NBXFDHandler* handler) {
 
 // A request that registered with the handler itself now belongs here.
 void NBXFDRandevous::detachHandler(NBXFDHandler* handler) {
-  if (handler != handler_) return;
-  handler_ = nullptr;
+  NBXFDHandler* current = handler;
+  if (!handler_.compare_exchange_strong(current, nullptr)) return;
   while (!handler->getRequests().empty()) {
     NBXFDRequest* request = handler->getRequests().back();
     handler->removeRequest(request);
@@ -65,8 +105,4 @@ void NBXFDRandevous::detachHandler(NBXFDHandler* handler) {
   }
 }
 
-NBXFDHandler* NBXFDRandevous::takeHandler() {
-  NBXFDHandler* handler = handler_;
-  handler_ = nullptr;
-  return handler;
-}
+NBXFDHandler* NBXFDRandevous::takeHandler() { return handler_.exchange(nullptr); }

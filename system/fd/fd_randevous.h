@@ -8,21 +8,29 @@
 // Its destructor forgets the queue; the requests are not told, but they
 // count as unregistered once their registry is gone. A default handler that
 // outlives it (its thread ended) keeps the requests that came through it,
-// which now count as the handler's own.
+// which now count as the handler's own. A default handler destroyed on
+// another thread is forgotten (forgetHandler), and the requests that came
+// through this registry count as unregistered.
 //
-// Threads: one thread's, as its requests are.
+// Threads: one thread's, as its requests are. A process-wide lock serialises
+// only a registry's making and end against a handler's end, which may come
+// on different threads (the threaded handler's owner destroys it while a
+// thread that made it its default ends). It is taken inside a request's
+// lock (a registration makes its thread's registry) and outside a
+// handler's.
 #ifndef SYSTEM_FD_FD_RANDEVOUS_H
 #define SYSTEM_FD_FD_RANDEVOUS_H
 
 #include "system/fd/fd_async_registry.h"
 
+#include <atomic>
 #include <vector>
 
 class NBXFDHandler;
 
 class NBXFDRandevous : public NBXFDAsyncRegistry {
 public:
-  NBXFDRandevous() = default;
+  NBXFDRandevous();
   ~NBXFDRandevous() override;
 
   void addRequest(NBXFDRequest* request) override;
@@ -43,8 +51,13 @@ public:
   NBXFDHandler* getHandler() const { return handler_; }
   const std::vector<NBXFDRequest*>& getQueue() const { return queue_; }
 
+  // For a handler's end: every registry of every thread that names it names
+  // none afterwards, and lets go of the requests that came through it.
+  static void forgetHandler(NBXFDHandler* handler);
+
 private:
-  NBXFDHandler* handler_ = nullptr;  // not owned
+  // Another thread's handler may clear it (forgetHandler).
+  std::atomic<NBXFDHandler*> handler_{nullptr};  // not owned
   std::vector<NBXFDRequest*> queue_;
 };
 

@@ -1,16 +1,22 @@
 #include "system/fd/fd_handler.h"
+#include "system/fd/fd_handler_event_thread.h"
 #include "system/fd/fd_randevous.h"
 #include "system/fd/fd_request.h"
 #include "system/fd/fd_request_callback.h"
 #include "system/sync/thread.h"
 
 #include "tests/support/fd_test.h"
+#include "tests/support/kept_after_delete.h"
+#include "tests/support/loopback.h"
 #include "tests/support/memory_log.h"
+#include "tests/support/spin.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,6 +161,72 @@ TEST_F(FDRegistryTest, ThreadEndLeavesItsLiveHandlerRequestsItCanLetGo) {
   EXPECT_EQ(thread.handler.getRequests(), (Requests{thread.request.get()}));
   thread.request.reset();
   EXPECT_TRUE(thread.handler.getRequests().empty());
+}
+
+// A threaded handler that another thread makes its default, and that its
+// owner destroys: the memory stays, inaccessible, so that a registry still
+// naming it faults.
+class DoomedThreadedHandler : public NBXFDHandlerEventThread, public KeptAfterDelete {};
+
+// Makes the handler its default, registers a request through its registry,
+// and ends once beforeEnd returns.
+class BorrowingThread : public NBXThread {
+public:
+  BorrowingThread(NBXFDHandler* handler, SOCKET socket, std::function<void()> beforeEnd)
+      : request(socket, 0, nullptr, nullptr), handler_(handler), beforeEnd_(std::move(beforeEnd)) {}
+
+  NBXFDRequestCallback request;
+  NBXFDRandevous* registry = nullptr;
+
+protected:
+  void run() override {
+    handler_->makeDefault();
+    request.addEvents(NBXFDEvent::READ);
+    registry = NBXFDHandler::threadRegistry();
+    signalInitDone();
+    beforeEnd_();
+  }
+
+private:
+  NBXFDHandler* handler_;
+  std::function<void()> beforeEnd_;
+};
+
+TEST_F(FDRegistryTest, HandlerDestroyedOnItsOwnersThreadIsForgottenByTheBorrower) {
+  loopback::Pair pair;
+  auto* handler = new DoomedThreadedHandler;
+  HANDLE goOn = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  BorrowingThread thread(handler, pair.client,
+                         [&] { NBXThread::waitForSingleObject(goOn, INFINITE); });
+  thread.start();
+  thread.waitForInit();
+  ASSERT_EQ(thread.registry->getHandler(), handler);
+  delete handler;
+  EXPECT_EQ(thread.registry->getHandler(), nullptr);
+  EXPECT_FALSE(thread.request.isRegistered());  // its next change registers it anew
+  SetEvent(goOn);
+  thread.waitForExit();  // the registry's end touches nothing of the handler
+  CloseHandle(goOn);
+  EXPECT_EQ(KeptAfterDelete::deletedCount(), 1u);
+  KeptAfterDelete::release();
+}
+
+// The borrower ends while the owner destroys the handler, sooner or later
+// from round to round: whichever comes first, the other touches nothing freed.
+TEST_F(FDRegistryTest, BorrowerEndingWhileTheHandlerIsDestroyedTouchesNothingFreed) {
+  loopback::Pair pair;
+  constexpr int kRounds = 60;
+  for (int round = 0; round < kRounds; ++round) {
+    auto* handler = new DoomedThreadedHandler;
+    BorrowingThread thread(handler, pair.client, [round] { spinMicroseconds(round * 50); });
+    thread.start();
+    thread.waitForInit();
+    delete handler;
+    thread.waitForExit();
+    EXPECT_FALSE(thread.request.isRegistered()) << "round " << round;
+  }
+  EXPECT_EQ(KeptAfterDelete::deletedCount(), size_t{kRounds});
+  KeptAfterDelete::release();
 }
 
 TEST_F(FDRegistryTest, BaseHandlerHasNoMainLoop) {
