@@ -9,3 +9,7 @@ void NBXSelectFailedException::print(std::ostream& out) const { out << message_;
 void NBXFDHandlerWindowHandleException::print(std::ostream& out) const {
   out << "Waiting for HANDLE is not supported in Window FD Handler";
 }
+
+void NBXFDHandlerEventThreadWaitException::print(std::ostream& out) const {
+  out << "NBXFDHandlerEventThread::" << operation_ << ": only its own thread waits and dispatches";
+}

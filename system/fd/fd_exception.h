@@ -4,6 +4,9 @@
 // ("Cannot create socket sink window", "Select() failed, ..."); prints its
 // message. NBXFDHandlerWindowHandleException: a waitable handle was offered
 // to the window handler, which hears of sockets only.
+// NBXFDHandlerEventThreadWaitException: a wait on the threaded event handler,
+// or a dispatch of it, was asked of it through the handler base; its own
+// thread does both (names the operation).
 #ifndef SYSTEM_FD_FD_EXCEPTION_H
 #define SYSTEM_FD_FD_EXCEPTION_H
 
@@ -22,6 +25,15 @@ private:
 class NBXFDHandlerWindowHandleException : public NBXException {
 public:
   void print(std::ostream& out) const override;
+};
+
+class NBXFDHandlerEventThreadWaitException : public NBXException {
+public:
+  explicit NBXFDHandlerEventThreadWaitException(const char* operation) : operation_(operation) {}
+  void print(std::ostream& out) const override;
+
+private:
+  const char* operation_;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "system/fd/fd_handler_event_thread.h"
 
 #include "base/exception.h"
+#include "system/fd/fd_exception.h"
 #include "system/fd/fd_request.h"
 #include "system/log/report.h"
 
@@ -31,6 +32,18 @@ void NBXFDHandlerEventThread::changeRequest(NBXFDRequest* request) {
 void NBXFDHandlerEventThread::makeDefault() {
   if (!thread_.isRunning()) thread_.start();
   NBXFDHandlerEvent::makeDefault();
+}
+
+void NBXFDHandlerEventThread::simpleMainLoop(int32_t) {
+  throw NBXFDHandlerEventThreadWaitException("simpleMainLoop");
+}
+
+void NBXFDHandlerEventThread::collectHandles(std::vector<HANDLE>&) const {
+  throw NBXFDHandlerEventThreadWaitException("collectHandles");
+}
+
+void NBXFDHandlerEventThread::dispatchHandle(HANDLE) {
+  throw NBXFDHandlerEventThreadWaitException("dispatchHandle");
 }
 
 // A thread's registry that ends walks the list while other threads change it.

@@ -14,11 +14,15 @@
 // Threads: requests are added, changed and removed from any thread, under
 // the handler's lock; notifications run on the dispatch thread, with the
 // lock released, so a request must not be destroyed on another thread while
-// it may be notified. Other threads may make it their default. Such a
-// thread may end at any time, also while the handler is destroyed; once it
-// no longer registers through it, the handler may be destroyed while it
-// lives: its registry then names no handler, and the requests that came
-// through it count as unregistered (their next change registers them anew).
+// it may be notified. Only the dispatch thread waits on the handler's event
+// (auto-reset: another waiter would take its wake-ups) and dispatches:
+// through the handler base, collectHandles, dispatchHandle and
+// simpleMainLoop raise NBXFDHandlerEventThreadWaitException on any thread.
+// Other threads may make it their default. Such a thread may end at any
+// time, also while the handler is destroyed; once it no longer registers
+// through it, the handler may be destroyed while it lives: its registry
+// then names no handler, and the requests that came through it count as
+// unregistered (their next change registers them anew).
 #ifndef SYSTEM_FD_FD_HANDLER_EVENT_THREAD_H
 #define SYSTEM_FD_FD_HANDLER_EVENT_THREAD_H
 
@@ -37,6 +41,11 @@ public:
 
   // Starts the dispatch thread, then makes the handler the calling thread's default.
   void makeDefault() override;
+
+  // Refused: the dispatch thread waits and dispatches.
+  void simpleMainLoop(int32_t milliseconds) override;
+  void collectHandles(std::vector<HANDLE>& handles) const override;
+  void dispatchHandle(HANDLE signalled) override;
 
   void handOverRequests(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to) override;
 

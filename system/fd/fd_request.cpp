@@ -33,7 +33,7 @@ void NBXFDRequest::updateRegistration() {
     if (NBXFDAsyncRegistry* registry = registry_.get())
       registry->changeRequest(this);
     else
-      registerWithHandler();
+      registerWith(getHandler());
   } else if (enabled_ && isRegistered()) {
     unregister();
   }
@@ -41,8 +41,7 @@ void NBXFDRequest::updateRegistration() {
 
 // Registered only once the registry took the request (a window handler
 // refuses handles by raising).
-void NBXFDRequest::registerWithHandler() {
-  NBXFDAsyncRegistry* registry = getHandler();
+void NBXFDRequest::registerWith(NBXFDAsyncRegistry* registry) {
   if (!registry) return;
   registry->addRequest(this);
   registry_ = registry;
@@ -53,14 +52,25 @@ void NBXFDRequest::unregister() {
   registry_ = nullptr;
 }
 
+// Under the lock, as the end of a delivery on a threaded handler's thread
+// applies the mask and the registration. Inside a notification the new
+// socket registers at once, with the registry the old one left: left to the
+// notification's end, which may run on a threaded handler's thread, it would
+// register with that thread's own registry.
 void NBXFDRequest::setSocket(SOCKET socket) {
-  if (enabled_ && isRegistered()) unregister();
+  NBXCriticalSectionLock hold(&lock_);
+  NBXFDAsyncRegistry* left = enabled_ ? registry_.get() : nullptr;
+  if (left) unregister();
   type_ = NBXFDRequestType::SOCKET;
   fd_ = socket;
-  updateRegistration();
+  if (inNotify_ && left && isValid() && getEvents() != 0)
+    registerWith(left);
+  else
+    updateRegistration();
 }
 
 void NBXFDRequest::setHandle(HANDLE handle) {
+  NBXCriticalSectionLock hold(&lock_);
   if (enabled_ && isRegistered()) unregister();
   type_ = NBXFDRequestType::HANDLE;
   fd_ = reinterpret_cast<uintptr_t>(handle);
@@ -69,6 +79,7 @@ void NBXFDRequest::setHandle(HANDLE handle) {
 }
 
 void NBXFDRequest::setEvents(uint32_t mask) {
+  NBXCriticalSectionLock hold(&lock_);
   mask_ = mask;
   updateRegistration();
 }
@@ -93,8 +104,10 @@ uint32_t NBXFDRequest::removeEvents(uint32_t events) {
 }
 
 void NBXFDRequest::setDisabled(bool disabled) {
+  NBXCriticalSectionLock hold(&lock_);
   enabled_ = !disabled;
-  if (enabled_ && !inNotify_ && isValid() && mask_ != 0 && !isRegistered()) registerWithHandler();
+  if (enabled_ && !inNotify_ && isValid() && mask_ != 0 && !isRegistered())
+    registerWith(getHandler());
 }
 
 void NBXFDRequest::callNotify(uint32_t events) {
@@ -161,7 +174,8 @@ SOCKET NBXFDRequest::getSocket() const {
 }
 
 HANDLE NBXFDRequest::getHandle() const {
-  return type_ == NBXFDRequestType::HANDLE ? reinterpret_cast<HANDLE>(fd_) : INVALID_HANDLE_VALUE;
+  if (type_ != NBXFDRequestType::HANDLE) return INVALID_HANDLE_VALUE;
+  return reinterpret_cast<HANDLE>(fd_.load());
 }
 
 uint32_t NBXFDRequest::getEvents() const { return inNotify_ ? savedMask_ : mask_; }

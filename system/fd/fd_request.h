@@ -29,12 +29,15 @@
 // lives in fd_request_wait.cpp.
 //
 // Threads: a request is registered, changed and notified on the thread that
-// owns its registry. The request's lock serialises the delivery bookkeeping,
-// addEvents and removeEvents against one another; it is never held while
-// notify() runs. getEvents() takes no lock: a threaded handler reads masks
-// under its own lock, which the registration takes inside this one. Lock
-// order: a caller's own lock, then this lock, then a handler's lock, then the
-// error log's.
+// owns its registry, or with a threaded handler changed on its owner's
+// thread while it is notified on the handler's. The request's lock
+// serialises the delivery bookkeeping and every change of socket, handle,
+// mask or registration (setSocket, setHandle, setEvents, addEvents,
+// removeEvents, setDisabled) against one another; it is never held while
+// notify() runs. getSocket(), getHandle(), getType() and getEvents() take no
+// lock: a threaded handler reads them under its own lock, which the
+// registration takes inside this one. Lock order: a caller's own lock, then
+// this lock, then a handler's lock, then the error log's.
 #ifndef SYSTEM_FD_FD_REQUEST_H
 #define SYSTEM_FD_FD_REQUEST_H
 
@@ -65,7 +68,8 @@ public:
   virtual NBXFDAsyncRegistry* getHandler();
 
   // Leave the registry at once (even inside a notification, while the old
-  // socket or handle is still open), then register the new one.
+  // socket or handle is still open), then register the new one; inside a
+  // notification setSocket registers it at once, with the registry it left.
   void setSocket(SOCKET socket);
   // A handle other than INVALID_HANDLE_VALUE gets the mask READ; none gets 0.
   void setHandle(HANDLE handle);
@@ -104,7 +108,7 @@ public:
 
 private:
   void updateRegistration();
-  void registerWithHandler();
+  void registerWith(NBXFDAsyncRegistry* registry);
   void unregister();
   void deliverSerialized(uint32_t events);
   uint32_t takePending();
@@ -113,10 +117,10 @@ private:
 
   bool enabled_ = true;
   bool serializedNotify_ = false;
-  // getEvents() reads these three without the lock.
+  // The accessors read these without the lock.
   std::atomic<bool> inNotify_{false};
-  NBXFDRequestType type_ = NBXFDRequestType::SOCKET;
-  uintptr_t fd_;  // the socket or the handle
+  std::atomic<NBXFDRequestType> type_{NBXFDRequestType::SOCKET};
+  std::atomic<uintptr_t> fd_;  // the socket or the handle
   std::atomic<uint32_t> mask_{0};
   std::atomic<uint32_t> savedMask_{0};
   uint32_t pending_ = 0;

@@ -1,16 +1,21 @@
 #include "system/fd/fd_handler_event_thread.h"
+#include "system/fd/fd_randevous.h"
 
+#include "tests/support/failure_text.h"
 #include "tests/support/fd_test.h"
 #include "tests/support/loopback.h"
 #include "tests/support/memory_log.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/support/spin.h"
 #include "tests/system/fd/recording_request.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +125,86 @@ TEST_F(FDHandlerEventThreadTest, MaskChangesWhileTheThreadDeliversDoNotDeadlock)
   peer.join();
   handler.reset();  // stops and joins the dispatch thread
   EXPECT_GT(reads, 0);
+}
+
+// A caller that knows only the thread's default handler and waits on it
+// itself would take the dispatch thread's wake-ups and walk its list
+// unlocked: refused, and the dispatch thread goes on delivering.
+TEST_F(FDHandlerEventThreadTest, WaitingOnItThroughTheBaseIsRefused) {
+  NBXFDHandlerEventThread handler;
+  handler.makeDefault();
+  RecordingRequest request;
+  std::atomic<DWORD> notifiedOn{0};
+  request.onNotify = [&](uint32_t) {
+    drain(pair_.client);
+    notifiedOn = GetCurrentThreadId();
+    SetEvent(done_);
+  };
+  request.setSocket(pair_.client);
+  request.addEvents(READ);
+  NBXFDHandler& base = handler;
+  std::vector<HANDLE> handles;
+  const struct {
+    const char* operation;
+    std::function<void()> call;
+  } calls[] = {
+      {"collectHandles", [&] { base.collectHandles(handles); }},
+      {"dispatchHandle", [&] { base.dispatchHandle(handler.getEvent()); }},
+      {"simpleMainLoop", [&] { base.simpleMainLoop(100); }},
+  };
+  for (const auto& call : calls) {
+    EXPECT_EQ(failureOf(call.call), std::string("NBXFDHandlerEventThread::") + call.operation +
+                                        ": only its own thread waits and dispatches");
+  }
+  pair_.send(pair_.server, "abc");
+  ASSERT_TRUE(doneWithin(5000));
+  EXPECT_EQ(notifiedOn, handler.getThreadId());
+}
+
+// The owning thread changes the request as soon as it sees a notification,
+// which lingers for a moment longer from round to round: the change lands
+// inside the notification or at its end on the dispatch thread. Every byte
+// sent must still be delivered, and nothing reported.
+TEST_F(FDHandlerEventThreadTest, OwnerChangingTheRequestAsADeliveryEndsLosesNothing) {
+  struct Case {
+    const char* name;
+    bool notifyReArms;
+    std::function<void(RecordingRequest&, SOCKET)> change;
+  };
+  const Case cases[] = {
+      {"re-armed by setEvents", false,
+       [](RecordingRequest& request, SOCKET) { request.setEvents(READ); }},
+      {"socket set again", true,
+       [](RecordingRequest& request, SOCKET socket) { request.setSocket(socket); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryLog log;
+    auto handler = std::make_unique<NBXFDHandlerEventThread>();
+    handler->makeDefault();
+    RecordingRequest request;
+    std::atomic<bool> delivered{false};
+    std::atomic<int> round{0};
+    request.onNotify = [&](uint32_t) {
+      drain(pair_.client);
+      if (c.notifyReArms) request.addEvents(READ);
+      delivered = true;
+      spinMicroseconds(round % 3 * 100);
+    };
+    request.setSocket(pair_.client);
+    request.addEvents(READ);
+    for (; round < 300; ++round) {
+      pair_.send(pair_.server, "x");
+      const DWORD start = GetTickCount();
+      while (!delivered && GetTickCount() - start < 2000) YieldProcessor();
+      ASSERT_TRUE(delivered) << "round " << round.load() << ": the byte was not delivered";
+      delivered = false;
+      c.change(request, pair_.client);
+    }
+    handler.reset();  // stops and joins the dispatch thread
+    EXPECT_EQ(NBXFDHandler::threadRegistry()->getQueue(), std::vector<NBXFDRequest*>{&request});
+    EXPECT_EQ(log.reports(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace
