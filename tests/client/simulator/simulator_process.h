@@ -9,7 +9,10 @@
 //   EXPECT_EQ(simulator.problems(), Lines{});   // its decoder agreed
 //
 // Wine starts the program as it is; the files live under /tmp, which Wine
-// sees as Z:\tmp.
+// sees as Z:\tmp. For a program of the build machine Wine gives no process
+// handle and leaves the thread handle and the ids unset: the end is read
+// from the record's last line, and no handle is waited on or closed (a
+// closed garbage value could close a live handle of the test).
 #ifndef TESTS_CLIENT_SIMULATOR_SIMULATOR_PROCESS_H
 #define TESTS_CLIENT_SIMULATOR_SIMULATOR_PROCESS_H
 
@@ -44,6 +47,7 @@ public:
     started_ = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                               &startup, &process_) != 0;
     EXPECT_TRUE(started_) << command;
+    if (!process_.hProcess) process_ = PROCESS_INFORMATION{};
     // The port file appears once the simulator listens.
     for (int tries = 0; started_ && port_ == 0 && tries < 750; ++tries) {
       std::istringstream(readFile(windowsPath(portFile_))) >> port_;
@@ -52,8 +56,9 @@ public:
     EXPECT_NE(port_, 0) << "the simulator did not start";
   }
 
+  // A simulator without a handle stops by itself (its time limit at the latest).
   ~SimulatorProcess() {
-    if (started_) {
+    if (process_.hProcess) {
       if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) {
         TerminateProcess(process_.hProcess, 1);
       }
@@ -70,7 +75,12 @@ public:
 
   // Waits until the simulator has ended (its connection is over), at most 10 s.
   void awaitEnd() {
-    if (started_) WaitForSingleObject(process_.hProcess, 10000);
+    if (!started_) return;
+    if (process_.hProcess) {
+      WaitForSingleObject(process_.hProcess, 10000);
+      return;
+    }
+    for (int tries = 0; tries < 500 && linesWith("\"event\": \"stop\"").empty(); ++tries) Sleep(20);
   }
   // The record lines so far.
   Lines record() const {
