@@ -92,7 +92,7 @@ bool QVCommandListBeginEndBuilder::rollback(int32_t level) {
 int32_t QVCommandListBeginEndBuilder::flush(int32_t level) {
   debugLine("flush");
   Levels& levels = currentLevels();
-  while (!levels.empty() && levels.size() > asDepth(level)) end();
+  while (!levels.empty() && levels.size() > asDepth(level) && operationHolds()) end();
   return static_cast<int32_t>(levels.size());
 }
 
@@ -133,9 +133,13 @@ void QVCommandListBeginEndBuilder::setChannel(int32_t channel) {
 }
 
 int32_t QVCommandListBeginEndBuilder::currentChannel() const {
+  const int32_t chosen = chosenChannel();
+  return chosen == -1 ? defaultChannel_ : chosen;
+}
+
+int32_t QVCommandListBeginEndBuilder::chosenChannel() const {
   const auto stored = reinterpret_cast<uintptr_t>(channelSlot_.get());
-  if (stored == 0) return defaultChannel_;
-  return static_cast<int32_t>(static_cast<uint32_t>(stored - 1));
+  return static_cast<int32_t>(static_cast<uint32_t>(stored) - 1u);
 }
 
 std::unique_ptr<QVAction> QVCommandListBeginEndBuilder::newAction(int32_t channel) {

@@ -30,6 +30,9 @@
 //   every depth.
 // - discardAll deletes the open levels of every channel (the client's close
 //   and disconnect); levels still open when the builder dies die with it.
+// - A flush stops early once operationHolds turns false (a client whose
+//   connection the calling operation began on has ended): the levels left
+//   are not this operation's to end.
 //
 // Channels: each thread has a current channel (setChannel; a thread that
 // chose none uses the default channel), and every operation works on the
@@ -70,6 +73,9 @@ public:
 
   // Sends one action to the server; raises when it cannot.
   virtual void sendAction(QVAction& action) = 0;
+  // Whether what the calling operation adds from now on can still reach the
+  // connection it began on; always true here (client_operation.h).
+  virtual bool operationHolds() { return true; }
   virtual std::ostream& debugStream() = 0;
   virtual bool isDebugEnabled() = 0;
 
@@ -87,6 +93,9 @@ public:
   // The calling thread's channel; -1 returns it to the default channel.
   void setChannel(int32_t channel);
   int32_t currentChannel() const;
+  // The channel the calling thread chose, -1 for none: what setChannel
+  // takes to give a thread its choice back.
+  int32_t chosenChannel() const;
   void setDefaultChannel(int32_t channel) { defaultChannel_ = channel; }
   // A QVChannelAction carrying the channel, a QVImmediateAction for 0.
   static std::unique_ptr<QVAction> newAction(int32_t channel);

@@ -120,6 +120,16 @@ void QVClient::handleAsyncPacket(uint32_t type, const NBXBuffer& payload) {
   }
 }
 
+bool QVClient::operationHolds() {
+  return !operationConnection_ || *operationConnection_ == connections_;
+}
+
+uint32_t QVClient::beginConnection() {
+  ++connections_;
+  if (operationConnection_) *operationConnection_ = connections_;
+  return connections_;
+}
+
 void QVClient::setServerVersion(int32_t major, int32_t minor, int32_t buildWord, int32_t sub) {
   major_ = major;
   minor_ = minor;

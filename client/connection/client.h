@@ -20,6 +20,10 @@
 // features: build * 1000 + (sub + 100 for a release sub number up to 100,
 // else sub - 100 for a beta), 100 before any exchange.
 //
+// Connections are numbered, a new number at each connect; every caller's
+// call runs as an operation on one of them (client_operation.h), and what
+// it sends after its connection ended goes nowhere.
+//
 // Threads: a client is driven by one thread at a time; see each layer.
 #ifndef CLIENT_CONNECTION_CLIENT_H
 #define CLIENT_CONNECTION_CLIENT_H
@@ -121,6 +125,12 @@ public:
   // Adds a zone-state command.
   void setZoneState1(const NBXString& zone, bool state);
 
+  // Which connection is current: a new number at each connect, 0 before any.
+  uint32_t connectionNumber() const { return connections_; }
+  // Whether the running operation's connection is still the current one;
+  // true outside every operation.
+  bool operationHolds() override;
+
   // Decodes one unsolicited packet (zone states, error-log event, command
   // callback, pick result, server message) and hands it to the listeners;
   // any other type is reported as unexpected and dropped. A payload that
@@ -128,6 +138,8 @@ public:
   void handleAsyncPacket(uint32_t type, const NBXBuffer& payload);
 
 protected:
+  // Numbers a new connection; the running operation runs on it from now on.
+  uint32_t beginConnection();
   void setServerVersion(int32_t major, int32_t minor, int32_t buildWord, int32_t sub);
   // One line on the trace, only while it is on.
   template <class... Parts>
@@ -143,6 +155,8 @@ protected:
   }
 
 private:
+  friend class QVClientOperation;
+
   bool isSlave_ = false;
   std::vector<QVClient*> slaves_;
   int32_t head_ = 0;
@@ -151,6 +165,9 @@ private:
   int32_t minor_ = 0;
   int32_t buildWord_ = 0;
   int32_t sub_ = 0;
+  uint32_t connections_ = 0;
+  // The connection of the running operation; null outside every operation.
+  uint32_t* operationConnection_ = nullptr;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "client/class_definition.h"
 #include "client/command/command.h"
 #include "client/command/set_project_command.h"
+#include "client/connection/client_operation.h"
 #include "client/connection/packet.h"
 #include "client/zones_state.h"
 #include "object/reflection/class_registration.h"
@@ -64,21 +65,32 @@ void QVClientPacket::close() {
 }
 
 bool QVClientPacket::connectionHolds() {
+  if (!operationHolds()) return false;  // the current connection is another call's
   if (isOpen()) return true;
-  if (open_) endConnection(connections_);
+  if (open_) endConnection(connectionNumber());
   return false;
 }
 
 void QVClientPacket::endConnection(uint32_t connection) {
-  if (connection != connections_) return;  // a listener connected again meanwhile
+  if (connection != connectionNumber()) return;  // a listener connected again meanwhile
   const bool untold = endUntold_;
   close();
-  if (!untold) return;
-  try {
-    fireDisconnect();
-  } catch (...) {
-    // The connection is gone either way; the caller has its own failure.
+  if (untold) tellLoss();
+}
+
+void QVClientPacket::tellLoss() {
+  ++untoldLosses_;
+  if (tellingLosses_) return;  // a listener runs: after it, from the loop below
+  tellingLosses_ = true;
+  while (untoldLosses_ > 0) {
+    --untoldLosses_;
+    try {
+      fireDisconnect();
+    } catch (...) {
+      // The connection is gone either way; the caller has its own failure.
+    }
   }
+  tellingLosses_ = false;
 }
 
 void QVClientPacket::resetConnectionState() {
@@ -90,7 +102,8 @@ void QVClientPacket::resetConnectionState() {
 // ---- connect sequence ----
 
 void QVClientPacket::onConnected() {
-  ++connections_;
+  QVClientOperation sequence(*this);
+  beginConnection();
   open_ = true;
   forgetServer();  // this server's features may differ from the last one's
   requestServerVersion();
@@ -102,6 +115,9 @@ void QVClientPacket::onConnected() {
   resendProjects();
   reapplyErrLogListeners();
   reapplyZoneNotifyListeners();
+  // A listener told of this connection's end connected again: the connect
+  // listeners heard of that connection, and this one is gone.
+  if (!operationHolds()) return;
   try {
     fireConnect();
   } catch (...) {
@@ -110,7 +126,7 @@ void QVClientPacket::onConnected() {
 }
 
 void QVClientPacket::requestServerVersion() {
-  const uint32_t connection = connections_;
+  const uint32_t connection = connectionNumber();
   try {
     NBXBuffer reply;
     exchange(QVPacketNumber(QVPacketType::VERSION_REQUEST), NBXBuffer(),
@@ -136,7 +152,7 @@ void QVClientPacket::requestServerVersion() {
 
 void QVClientPacket::authenticate() {
   if (getServerVersionCode() < kLoginCode) return;
-  const uint32_t connection = connections_;
+  const uint32_t connection = connectionNumber();
   try {
     NBXBuffer challenge;
     exchange(QVPacketNumber(QVPacketType::AUTH_REQUEST), NBXBuffer(),
@@ -191,11 +207,7 @@ void QVClientPacket::onDisconnected() {
   resetConnectionState();
   if (!endUntold_) return;
   endUntold_ = false;
-  try {
-    fireDisconnect();
-  } catch (...) {
-    // Nobody above the socket's hook could handle it.
-  }
+  tellLoss();
 }
 
 void QVClientPacket::dispatchAsyncPacket(uint32_t type, const NBXBuffer& payload) {
@@ -205,7 +217,7 @@ void QVClientPacket::dispatchAsyncPacket(uint32_t type, const NBXBuffer& payload
 // ---- actions, projects, zones ----
 
 void QVClientPacket::sendAction(QVAction& action) {
-  if (!open_) return;
+  if (!open_ || !operationHolds()) return;
   if (isDebugEnabled()) {
     std::ostream& out = debugStream();
     out << "sendAction";
@@ -232,6 +244,17 @@ void QVClientPacket::setProject(const NBXWString& project) {
     projects_[channel] = project;
   }
   sendAction(*projectAction(channel, project));
+}
+
+int32_t QVClientPacket::flush(int32_t level) {
+  QVClientOperation call(*this);
+  return QVCommandListBeginEndBuilder::flush(level);
+}
+
+void QVClientPacket::remoteSetAttrAsync(const NBXString& object, const NBXString& attribute,
+                                        NBXPtr<NBXAttribute> value) {
+  QVClientOperation call(*this);  // the features question may meet the loss
+  QVROAManager::remoteSetAttrAsync(object, attribute, value);
 }
 
 NBXWString QVClientPacket::getProject() {

@@ -21,11 +21,18 @@
 //
 // Disconnect listeners run once per connection that ends other than by
 // close(): whichever check notices the end first (the open test of a send,
-// of a read or of a request, the socket's disconnect hook, a failed read)
-// ends the connection and calls them, the others do not. A connect that
-// fails calls none: its exception tells. A listener may connect again; the
-// call that met the loss still fails (or drops its packet), and its
-// clean-up leaves the new connection alone.
+// of a read or of a request, the socket's disconnect hook, a read or write
+// that fails) ends the connection and calls them, the others do not. A
+// connect that fails calls none: its exception tells. A listener may
+// connect again; the call that met the loss still fails (or drops its
+// packet), its clean-up leaves the new connection alone, and nothing more
+// of that call goes out on the new connection (client_operation.h): the
+// rest of a connect sequence neither, nor its connect listeners.
+// Disconnect listeners never run inside one another: a loss met while they
+// run (by a listener's connect, sends or waits) ends its connection as any
+// loss does and is told once the running listeners are done, before the
+// call that ran them returns, so the stack stays flat however often a
+// server that a listener reconnects to goes away again.
 //
 // The password is used by the login only: never traced, never logged.
 //
@@ -125,16 +132,24 @@ public:
   void authenticate();
   NBXBuffer answerChallenge(const NBXBuffer& challenge) const;
 
+  // Each inside an operation of its own: a loss and a reconnect after one
+  // step leave the later steps nothing to send on the new connection.
+  int32_t flush(int32_t level) override;
+  void remoteSetAttrAsync(const NBXString& object, const NBXString& attribute,
+                          NBXPtr<NBXAttribute> value) override;
+
 protected:
-  // Which connection this is: a new number at each connect, 0 before any.
-  uint32_t connectionNumber() const { return connections_; }
-  // Whether the connection holds. One found gone here (the peer closed it
+  // Whether the connection holds for the running operation: false once the
+  // operation's connection was replaced. One found gone here (the peer closed it
   // unnoticed) is ended at once and its end told: see endConnection.
   bool connectionHolds();
   // When the connection numbered so is still the current one: close(), then
   // the disconnect listeners unless its end was told already. A listener's
   // failure ends nothing more.
   void endConnection(uint32_t connection);
+  // The disconnect listeners for one more loss: now, or when the listeners
+  // that run already are done.
+  void tellLoss();
 
   // The remote-object link: packet 9, and for a synchronous request the
   // wait for packet 10; traced with the debug flag.
@@ -167,10 +182,12 @@ private:
 
   bool silentErrors_ = false;
   bool open_ = false;
-  uint32_t connections_ = 0;
   // Set once the version exchange and login succeeded, cleared when the
   // connection's end is told or it is closed.
   bool endUntold_ = false;
+  // Losses met while the disconnect listeners ran, told when they are done.
+  uint32_t untoldLosses_ = 0;
+  bool tellingLosses_ = false;
   NBXString password_;
   NBXCriticalSection projectLock_;
   std::map<int32_t, NBXWString> projects_;

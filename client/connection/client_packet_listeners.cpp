@@ -1,6 +1,7 @@
 // QVClientPacket's listener registrations and calls.
 #include "client/connection/client_packet.h"
 
+#include "client/connection/client_operation.h"
 #include "client/connection/packet.h"
 #include "client/zones_state.h"
 #include "object/stream/persistent_output_stream_buffer.h"
@@ -17,15 +18,18 @@ bool refusedByOldServer(int32_t build, int32_t firstBuild) { return build > 0 &&
 }  // namespace
 
 // Each entry's trace line is written (a dead entry's too), then a live
-// listener is called. A listener's NBXException is reported with the prefix
-// and the walk goes on; anything else ends the walk, unless reportUnknown
-// has it reported as well.
+// listener is called, in a turn of its own: what it does keeps to the
+// connection current when it was called, and the thread's channel is its
+// caller's again afterwards. A listener's NBXException is reported with the
+// prefix and the walk goes on; anything else ends the walk, unless
+// reportUnknown has it reported as well.
 template <class Listener, class Line, class Call>
 void QVClientPacket::callEach(QVListenerRegistry<Listener>& registry, Line&& line, Call&& call,
                               const char* prefix, bool reportUnknown) {
   registry.forEach([&](const NBXString& key, Listener* listener) {
     line(key);
     if (!listener) return;
+    QVClientOperation turn(*this, QVClientOperation::kOwnTurn);
     try {
       call(key, *listener);
     } catch (const NBXException& e) {

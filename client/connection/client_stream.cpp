@@ -1,6 +1,7 @@
 #include "client/connection/client_stream.h"
 
 #include "client/class_definition.h"
+#include "client/connection/client_operation.h"
 #include "client/connection/packet.h"
 #include "object/reflection/class_registration.h"
 #include "object/reflection/modifiers.h"
@@ -52,12 +53,15 @@ void QVClientStream::writePacket(uint32_t type, const NBXBuffer& payload) {
     NBXReportError() << "QV2Client: " << e << std::endl;
     return;
   }
+  // Taken first: the write may run a listener that connects again.
+  const uint32_t connection = connectionNumber();
   try {
     writeBytes(frame);
   } catch (const NBXException& e) {
+    // The transport closed its socket: the connection is lost.
+    if (getSilentErrors()) NBXReportError() << "QV2Client: IO error, " << e << std::endl;
+    endConnection(connection);
     if (!getSilentErrors()) throw;
-    NBXReportError() << "QV2Client: IO error, " << e << std::endl;
-    endConnection(connectionNumber());
   }
 }
 
@@ -66,11 +70,21 @@ void QVClientStream::failNotConnected() {
   throw QVCommunicationErrorException("Client is not connected");
 }
 
+void QVClientStream::readExactly(NBXBuffer& buffer, uint32_t n) {
+  const uint32_t connection = connectionNumber();
+  try {
+    readBytes(buffer, n);
+  } catch (const NBXException&) {
+    endConnection(connection);  // the transport closed its socket
+    throw;
+  }
+}
+
 void QVClientStream::readPacket(uint32_t& type, NBXBuffer& payload) {
   if (!connectionHolds()) failNotConnected();
   try {
     NBXBuffer headerBytes;
-    readBytes(headerBytes, kQVPacketHeaderSize);
+    readExactly(headerBytes, kQVPacketHeaderSize);
     if (headerBytes.getSize() != kQVPacketHeaderSize) {
       throw QVCommunicationErrorException("Short packet header");
     }
@@ -78,7 +92,7 @@ void QVClientStream::readPacket(uint32_t& type, NBXBuffer& payload) {
     if (header.magic == kQVPacketMagic) type = header.type;
     header.check();
     NBXBuffer bytes;
-    if (header.length > 0) readBytes(bytes, header.length);
+    if (header.length > 0) readExactly(bytes, header.length);
     payload = bytes;
   } catch (const NBXException& e) {
     debugLine("readPacket failed: ", e);
@@ -129,6 +143,7 @@ void QVClientStream::exchange(uint32_t requestType, const NBXBuffer& request,
 }
 
 void QVClientStream::readAndDispatch() {
+  QVClientOperation turn(*this, QVClientOperation::kOwnTurn);
   const uint32_t connection = connectionNumber();
   if (waitingOn_ == connection) return;
   try {

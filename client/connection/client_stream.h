@@ -22,11 +22,14 @@
 // fails with "Client is not connected"; a wait ends with its connection, so
 // a disconnect listener may connect again from inside it.
 //
-// A failed write is raised, or with silent errors reported ("QV2Client: IO
-// error, ...") and the connection ended. A failed unsolicited read is
-// reported ("QVClientStream: server read failed, ...") and the connection
-// ended. Every open test of a send or read ends a connection found closed;
-// an ended connection's disconnect listeners are called once.
+// A failed write or read of the transport ends the connection (its
+// disconnect listeners are told) and is raised, a write with silent errors
+// reported ("QV2Client: IO error, ...") instead. A failed unsolicited read
+// is reported ("QVClientStream: server read failed, ...") and the
+// connection ended. Every open test of a send or read ends a connection
+// found closed; an ended connection's disconnect listeners are called once.
+// A notification's read and dispatch is an operation of its own on the
+// current connection (client_operation.h).
 //
 // Threads: writes are serialised by the send lock (then the socket's own
 // lock); reads take no lock and run on the thread that services the socket,
@@ -74,6 +77,8 @@ private:
   // readUntil on the numbered connection only.
   void readReply(uint32_t connection, uint32_t wantedType, NBXBuffer& reply);
   [[noreturn]] void failNotConnected();
+  // readBytes; a failure ends the connection.
+  void readExactly(NBXBuffer& buffer, uint32_t n);
   // Never outside the send lock.
   void writePacket(uint32_t type, const NBXBuffer& payload);
   void dispatchDuringWait(uint32_t type, const NBXBuffer& payload);

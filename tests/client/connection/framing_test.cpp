@@ -118,23 +118,32 @@ TEST(Framing, ClosedClientDropsSendsAndRefusesExchanges) {
             "Communication error, Client is not connected");
 }
 
-TEST(Framing, FailedWriteRaisesOrWithSilentErrorsEndsTheConnection) {
-  Session s;
-  s.client.failWrites = true;
-  EXPECT_EQ(failureOf([&] { s.client.sendPacket(11, NBXBuffer()); }),
-            "Communication error, write failed");
-  EXPECT_TRUE(s.client.isOpen());
-  MemoryLog log;
-  s.client.setSilentErrors(true);
-  s.client.sendPacket(11, NBXBuffer());
-  EXPECT_FALSE(s.client.isOpen());
-  EXPECT_EQ(log.reports(), (Events{"ERROR |QV2Client: IO error, Communication error, write failed"}));
-  // The caller sees success, so the listeners are the ones told.
-  EXPECT_EQ(s.journal.events, (Events{"disconnect 0"}));
-  NBXBuffer reply;
-  EXPECT_EQ(failureOf([&] { s.client.exchange(3, NBXBuffer(), 4, reply); }),
-            "Communication error, Not connected");
-  EXPECT_EQ(s.journal.events, (Events{"disconnect 0"}));
+// A failed write leaves the transport's socket closed: the connection is
+// lost and its listeners are told once, however the caller hears of it.
+TEST(Framing, FailedWriteEndsTheConnectionAndRaisesOrWithSilentErrorsReports) {
+  struct Case {
+    bool silent;
+    const char* failure;
+    Events reports;
+  } cases[] = {
+      {false, "Communication error, write failed", {}},
+      {true, "", {"ERROR |QV2Client: IO error, Communication error, write failed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.silent ? "silent" : "raising");
+    Session s;
+    MemoryLog log;
+    s.client.setSilentErrors(c.silent);
+    s.client.failWrites = true;
+    EXPECT_EQ(failureOf([&] { s.client.sendPacket(11, NBXBuffer()); }), c.failure);
+    EXPECT_FALSE(s.client.isOpen());
+    EXPECT_EQ(log.reports(), c.reports);
+    EXPECT_EQ(s.journal.events, (Events{"disconnect 0"}));
+    NBXBuffer reply;
+    EXPECT_EQ(failureOf([&] { s.client.exchange(3, NBXBuffer(), 4, reply); }),
+              "Communication error, Not connected");
+    EXPECT_EQ(s.journal.events, (Events{"disconnect 0"}));
+  }
 }
 
 TEST(Framing, ReplyIsTheFirstPacketOfItsType) {
