@@ -18,6 +18,10 @@ class QVCommandListBuilder {
 public:
   // Takes command over, null included where the builder allows it.
   virtual void addCommand(QVCommand* command) = 0;
+  // Whether what the calling operation adds from now on can still reach the
+  // connection it began on (client/connection/client_operation.h); always
+  // true for a builder that sends nothing itself.
+  virtual bool operationHolds() { return true; }
 
 protected:
   QVCommandListBuilder() = default;

@@ -21,9 +21,10 @@
 //   end leave none open, and a transaction begun in a parent and ended in a
 //   child gives the parent one more end of its own when it merges).
 // - end with nothing open does nothing. When the send of an end raises, the
-//   level stays open and the failure reaches the caller. A send that closes
-//   the connection instead (a failed write with silent errors on) has
-//   discarded the levels: the end returns as for a dropped send.
+//   level stays open and the failure reaches the caller. A send that lost
+//   the connection (a failed write) has discarded the levels with it: the
+//   failure reaches the caller, or with silent errors on the end returns as
+//   for a dropped send.
 // - rollback(level) deletes the levels above depth level, unsent, and
 //   answers true when it deleted none; flush(level) ends levels until the
 //   depth is level at most and answers the depth. A negative level is above
@@ -73,9 +74,6 @@ public:
 
   // Sends one action to the server; raises when it cannot.
   virtual void sendAction(QVAction& action) = 0;
-  // Whether what the calling operation adds from now on can still reach the
-  // connection it began on; always true here (client_operation.h).
-  virtual bool operationHolds() { return true; }
   virtual std::ostream& debugStream() = 0;
   virtual bool isDebugEnabled() = 0;
 

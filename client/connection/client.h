@@ -72,6 +72,8 @@ public:
   virtual void close() = 0;
   virtual bool isOpen() = 0;
   virtual void setProject(const NBXWString& project) = 0;
+  // The project of a channel, kept for the next connect without a send.
+  virtual void storeProject(int32_t channel, const NBXWString& project) = 0;
   virtual NBXWString getProject() = 0;
   virtual void setZoneStateRequest(const QVZonesState& states) = 0;
   virtual void getZoneState(QVZonesState& states) = 0;

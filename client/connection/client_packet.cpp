@@ -239,11 +239,13 @@ void QVClientPacket::sendAction(QVAction& action) {
 void QVClientPacket::setProject(const NBXWString& project) {
   debugLine("setProject(", project, ")");
   int32_t channel = currentChannel();
-  {
-    NBXCriticalSectionLock hold(&projectLock_);
-    projects_[channel] = project;
-  }
+  storeProject(channel, project);
   sendAction(*projectAction(channel, project));
+}
+
+void QVClientPacket::storeProject(int32_t channel, const NBXWString& project) {
+  NBXCriticalSectionLock hold(&projectLock_);
+  projects_[channel] = project;
 }
 
 int32_t QVClientPacket::flush(int32_t level) {

@@ -81,6 +81,7 @@ public:
   // The connection layer's open flag.
   bool isOpen() override { return open_; }
   void setProject(const NBXWString& project) override;
+  void storeProject(int32_t channel, const NBXWString& project) override;
   NBXWString getProject() override;
   void setZoneStateRequest(const QVZonesState& states) override;
   void getZoneState(QVZonesState& states) override;

@@ -63,11 +63,10 @@ void CClient::Connection::onServerDisconnected() {
 void CClient::enableZoneNotification(const NBXString& zone, bool on) {
   ZoneInterest& interest = zones_[zone.c_str()];
   if (on) {
-    if (interest.uses == 0) {
-      interest.listener = std::make_unique<ZoneListener>(*this, zone);
-      client_.addZoneNotifyListener(zone, interest.listener.get());
-    }
-    ++interest.uses;
+    // Counted first: a handler that the interest's send runs may ask again.
+    if (interest.uses++ > 0) return;
+    interest.listener = std::make_unique<ZoneListener>(*this, zone);
+    client_.addZoneNotifyListener(zone, interest.listener.get());
     return;
   }
   if (interest.uses == 0 || --interest.uses > 0) return;

@@ -32,6 +32,7 @@
 
 #include "base/string.h"
 #include "client/connection/client_listeners.h"
+#include "client/connection/client_operation.h"
 #include "client/connection/client_tcp.h"
 #include "com/error.h"
 #include "com/framework/dispatch.h"
@@ -140,6 +141,7 @@ private:
   HRESULT run(Body&& body) {
     ComPtr<IQVClient> alive(this);
     return comBoundary(CLSID_client, [&]() -> HRESULT {
+      QVClientOperation call(client_);  // keeps off a connection a handler made meanwhile
       body();
       return S_OK;
     });

@@ -1,6 +1,7 @@
 #include "com/objects/title.h"
 
 #include "client/connection/client.h"
+#include "client/connection/client_operation.h"
 #include "com/conversion/text_conversion.h"
 #include "com/conversion/value_conversion.h"
 #include "com/error.h"
@@ -13,6 +14,7 @@
 #include "system/log/report.h"
 
 #include <exception>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -35,6 +37,10 @@ HRESULT CTitle::run(Body&& body) {
   // that the client.
   ComPtr<IQVTitle> alive(this);
   return comBoundary(IID_IQVTitle, [&]() -> HRESULT {
+    // The handler may also connect again: the rest of this call keeps off
+    // the new connection.
+    std::optional<QVClientOperation> call;
+    if (manager_) call.emplace(manager_->client());
     if constexpr (std::is_void_v<decltype(body())>) {
       body();
       return S_OK;
@@ -45,12 +51,16 @@ HRESULT CTitle::run(Body&& body) {
 }
 
 void CTitle::finalRelease() {
+  if (!manager_) return;
+  // Unlisted first: a handler that the node's deletion runs must not be
+  // handed this title any more.
+  manager_->removeTitle(this);
   try {
-    if (manager_) destroyImpl(scene_.destroyTransactionName());
+    QVClientOperation release(manager_->client());
+    destroyImpl(scene_.destroyTransactionName());
   } catch (const std::exception& failure) {
     NBXReportError() << "Releasing title " << scene_.titleName() << " failed: " << failure.what() << std::endl;
   }
-  if (manager_) manager_->removeTitle(this);
   manager_ = nullptr;
   managerReference_ = ComPtr<IQVTitleManager>();
 }
@@ -270,8 +280,8 @@ HRESULT CTitle::enableZoneNotification() {
   return run([&] {
     if (zoneNotified_) return;
     if (!manager_) throw NBXNullPointerException("CTitleManager");
+    zoneNotified_ = true;  // first: a handler that the send runs may ask again
     manager_->enableZoneNotification(scene_.zone(), true);
-    zoneNotified_ = true;
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/file_version.h"
 #include "client/connection/client.h"
+#include "client/connection/client_operation.h"
 #include "com/conversion/text_conversion.h"
 #include "com/error.h"
 #include "com/framework/module.h"
@@ -94,9 +95,12 @@ HRESULT CTitleManager::createTitleImpl(const NBXString& zone, int32_t channel, I
   // The connect dispatches what arrives first; a handler may drop the script's last reference.
   ComPtr<IQVTitleManager> alive(this);
   QVClient& c = client();
-  if (!c.isOpen()) c.connect();
+  QVClientOperation call(c);
   const NBXString titleZone = zone.isEmpty() ? NBXString("default") : zone;
-  destroyTitlesOfZone(titleZone, channel);
+  // Taken before the connect: a title that a handler makes meanwhile stays.
+  std::vector<ComPtr<IQVTitle>> replaced = titlesOfZone(titleZone, channel);
+  if (!c.isOpen()) c.connect();
+  destroyTitles(replaced);
   ComPtr<ComObject<CTitle>> created;
   HRESULT status = ComObject<CTitle>::create(created);
   if (status == E_OUTOFMEMORY) throw std::bad_alloc();  // answered with its record
@@ -111,16 +115,19 @@ HRESULT CTitleManager::createTitleImpl(const NBXString& zone, int32_t channel, I
   return status;
 }
 
-void CTitleManager::destroyTitlesOfZone(const NBXString& zone, int32_t channel) {
-  for (size_t i = 0; i < titles_.size();) {
-    CTitle* title = titles_[i];
-    if (title->getZoneName() != zone || title->getChannel() != channel) {
-      ++i;
-      continue;
-    }
-    titles_.erase(titles_.begin() + static_cast<std::ptrdiff_t>(i));
-    ComPtr<IQVTitle> held(title);  // the script may hold the last reference only
-    title->destroy();
+std::vector<ComPtr<IQVTitle>> CTitleManager::titlesOfZone(const NBXString& zone, int32_t channel) const {
+  std::vector<ComPtr<IQVTitle>> found;
+  for (CTitle* title : titles_) {
+    if (title->getZoneName() == zone && title->getChannel() == channel) found.emplace_back(title);
+  }
+  return found;
+}
+
+void CTitleManager::destroyTitles(const std::vector<ComPtr<IQVTitle>>& replaced) {
+  for (const ComPtr<IQVTitle>& title : replaced) {
+    auto* own = static_cast<CTitle*>(title.get());
+    removeTitle(own);
+    own->destroy();
   }
 }
 
@@ -140,6 +147,10 @@ HRESULT CTitleManager::setProject(BSTR name) {
   return comBoundary(CLSID_TitleManager, [&] {
     project_ = NBXWString(name ? static_cast<const wchar_t*>(name) : L"");
     QVClient& c = client();
+    QVClientOperation call(c);
+    // Every channel's first: a handler that a send runs may connect again,
+    // and the new connection then gets them all.
+    for (int32_t channel : channels_) c.storeProject(channel, project_);
     for (int32_t channel : channels_) {
       c.setChannel(channel);
       c.setProject(project_);
@@ -160,11 +171,12 @@ HRESULT CTitleManager::createTitleInChannel(BSTR zoneName, int channelID, IQVTit
   ComPtr<IQVTitleManager> alive(this);  // a send may call a handler that drops it
   return comBoundary(CLSID_TitleManager, [&] {
     NBXString zone = bstrToString(zoneName);
+    QVClientOperation call(client());
     if (channels_.count(channelID) == 0) {
+      channels_.insert(channelID);  // first: a handler that the send runs may ask for the channel too
       QVClient& c = client();
       c.setChannel(channelID);
       c.setProject(project_);
-      channels_.insert(channelID);
     }
     return createTitleImpl(zone, channelID, title);
   });

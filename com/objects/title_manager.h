@@ -11,8 +11,10 @@
 //   Set tm.onCommandCallback = handler
 //
 // Titles: a new title of a zone and channel destroys the manager's earlier
-// titles of the same zone and channel. Each title holds a reference on the
-// manager; the manager's list holds none.
+// titles of the same zone and channel, those listed when the call began (a
+// title that a handler makes meanwhile stays). Each title holds a
+// reference on the manager; the manager's list holds none, and a title
+// leaves it as its last release begins.
 //
 // The first manager of the process sets up the error-log module
 // "Valmora6" (once, also when managers are made on several threads at
@@ -91,7 +93,10 @@ protected:
   virtual HRESULT createTitleImpl(const NBXString& zone, int32_t channel, IQVTitle** title);
 
 private:
-  void destroyTitlesOfZone(const NBXString& zone, int32_t channel);
+  // The listed titles of the zone and channel, held.
+  std::vector<ComPtr<IQVTitle>> titlesOfZone(const NBXString& zone, int32_t channel) const;
+  // Unlists and destroys each.
+  void destroyTitles(const std::vector<ComPtr<IQVTitle>>& replaced);
   void clearCommandCallbackHandlers() { handlers_.clear(); }
   // The last listed title that matches, as IQVTitle into out (null for none).
   template <class Match>

@@ -74,6 +74,8 @@ void CTitleScene::applyForeignProject(QVCommandListBuilder& builder) {
   if (project_.isEmpty() || !hasNode()) return;
   if (!foreignProjectCreated_) {
     builder.addCommand(new QVCreateEffectCommand(L"ForeignProject", kForeignProjectEffect, nodeName_));
+    // Its send met the end of the caller's connection: no effect was made.
+    if (!builder.operationHolds()) return;
     foreignProjectCreated_ = true;
   }
   builder.addCommand(new QVSetAttributeCommand(nodeName_ + "/" + kForeignProjectEffect, "ProjectName",
@@ -133,7 +135,16 @@ void CTitleScene::end(QVCommandListBeginEndBuilder& builder) {
     --lostLevels_;  // its level went with the connection
     return;
   }
+  const bool ownLevel = depth_ > 0;
+  const uint64_t discards = builder.discardCount();
   builder.end();
+  if (builder.discardCount() != discards) {
+    // The end's send lost the connection: this level went with the others,
+    // and a handler may have begun new ones since.
+    forgetDiscardedLevels(builder);
+    if (ownLevel && lostLevels_ > 0) --lostLevels_;
+    return;
+  }
   if (depth_ > 0) --depth_;
 }
 

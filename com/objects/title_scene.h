@@ -20,7 +20,9 @@
 // builder, where it may close a level another title of the channel opened).
 // Levels the builder discarded (a lost connection) leave the count; the
 // ends that would have closed them reach nothing, so they cannot close a
-// level another title opened since.
+// level another title opened since. An end whose own send lost the
+// connection has closed its level that way, and leaves the levels a
+// handler began meanwhile counted.
 //
 // destroy: an unbalanced count is reported and every open level of the
 // channel sent; the node is deleted, inside a level with a transaction
@@ -69,7 +71,9 @@ public:
 
   // Adds the node-creation commands to builder and names the node.
   void createTitleNode(QVCommandListBuilder& builder);
-  // The foreign-project effect (once per node) and its project name.
+  // The foreign-project effect (once per node) and its project name; the
+  // effect counts as made unless its send met the end of the caller's
+  // connection.
   void applyForeignProject(QVCommandListBuilder& builder);
   // createTitleNode in a level of its own, which is closed even on a failure.
   void ensureCreated(QVCommandListBeginEndBuilder& builder);
