@@ -30,8 +30,15 @@ void NBXFDHandlerEventThread::changeRequest(NBXFDRequest* request) {
 }
 
 void NBXFDHandlerEventThread::makeDefault() {
-  if (!thread_.isRunning()) thread_.start();
+  startThread();
   NBXFDHandlerEvent::makeDefault();
+}
+
+// Under the lock, so that threads making it their default at once start one
+// thread: a second would wait on the same event, and the end stops one.
+void NBXFDHandlerEventThread::startThread() {
+  NBXCriticalSectionLock hold(&lock_);
+  if (!thread_.isRunning()) thread_.start();
 }
 
 void NBXFDHandlerEventThread::simpleMainLoop(int32_t) {

@@ -39,7 +39,9 @@ public:
   void removeRequest(NBXFDRequest* request) override;
   void changeRequest(NBXFDRequest* request) override;
 
-  // Starts the dispatch thread, then makes the handler the calling thread's default.
+  // Starts the dispatch thread unless it runs (once, also when several
+  // threads call it at once), then makes the handler the calling thread's
+  // default.
   void makeDefault() override;
 
   // Refused: the dispatch thread waits and dispatches.
@@ -63,6 +65,7 @@ private:
     NBXFDHandlerEventThread* handler_;
   };
 
+  void startThread();
   void dispatchSockets();
 
   NBXCriticalSection lock_;
