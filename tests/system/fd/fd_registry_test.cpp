@@ -3,6 +3,7 @@
 #include "system/fd/fd_randevous.h"
 #include "system/fd/fd_request.h"
 #include "system/fd/fd_request_callback.h"
+#include "system/sync/critical_section.h"
 #include "system/sync/thread.h"
 
 #include "tests/support/fd_test.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -227,6 +229,40 @@ TEST_F(FDRegistryTest, BorrowerEndingWhileTheHandlerIsDestroyedTouchesNothingFre
   }
   EXPECT_EQ(KeptAfterDelete::deletedCount(), size_t{kRounds});
   KeptAfterDelete::release();
+}
+
+// The borrower's registry ends and hands its requests to the handler while
+// another thread reads one's registry (the dispatch thread ending a
+// delivery does, and registers it anew where it finds none): the reader
+// finds the old registry or the handler, never none. Another thread keeps
+// the lock of the destroy handlers busy, as guarded pointers in use do.
+TEST_F(FDRegistryTest, BorrowersRegistryEndingHandsItsRequestsOverWithoutAGap) {
+  loopback::Pair pair;
+  NBXFDHandlerEventThread handler;
+  std::atomic<bool> busy{true};
+  HelperThread guards([&] {
+    while (busy) {
+      {
+        NBXCriticalSectionLock hold(&NBXDieBase::getHandlerLock());
+        spinMicroseconds(20);
+      }
+      spinMicroseconds(5);
+    }
+  });
+  for (int round = 0; round < 100; ++round) {
+    BorrowingThread thread(&handler, pair.client, [] {});
+    thread.start();
+    thread.waitForInit();
+    bool gap = false;
+    do {
+      for (int read = 0; read < 1000; ++read) gap |= !thread.request.isRegistered();
+    } while (WaitForSingleObject(thread.getHandle(), 0) == WAIT_TIMEOUT);
+    thread.waitForExit();
+    EXPECT_FALSE(gap) << "round " << round << ": the request was registered nowhere meanwhile";
+    EXPECT_TRUE(thread.request.isRegistered());  // now the handler's own
+    if (gap) break;
+  }
+  busy = false;
 }
 
 TEST_F(FDRegistryTest, BaseHandlerHasNoMainLoop) {
