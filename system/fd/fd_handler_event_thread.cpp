@@ -59,6 +59,12 @@ void NBXFDHandlerEventThread::handOverRequests(NBXFDAsyncRegistry* from, NBXFDAs
   NBXFDHandlerEvent::handOverRequests(from, to);
 }
 
+// The owner's registry walks the list while other threads change it.
+std::vector<NBXFDRequest*> NBXFDHandlerEventThread::takeRequestsOf(NBXFDAsyncRegistry* registry) {
+  NBXCriticalSectionLock hold(&lock_);
+  return NBXFDHandlerEvent::takeRequestsOf(registry);
+}
+
 // A stop leaves the wait by exception, which the thread's entry swallows.
 void NBXFDHandlerEventThread::DispatchThread::run() {
   NBXRunTimeException::installTranslator();

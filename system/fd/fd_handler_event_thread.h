@@ -18,11 +18,14 @@
 // (auto-reset: another waiter would take its wake-ups) and dispatches:
 // through the handler base, collectHandles, dispatchHandle and
 // simpleMainLoop raise NBXFDHandlerEventThreadWaitException on any thread.
-// Other threads may make it their default. Such a thread may end at any
-// time, also while the handler is destroyed; once it no longer registers
-// through it, the handler may be destroyed while it lives: its registry
-// then names no handler, and the requests that came through it count as
-// unregistered (their next change registers them anew).
+// Other threads may make it their default, also at once. A thread that
+// gives it up (another default, or the handler's end while it is its
+// default) takes back only its own requests; those of the other threads
+// stay with the handler. Such a thread may end at any time, also while the
+// handler is destroyed; once it no longer registers through it, the handler
+// may be destroyed while it lives: its registry then names no handler, and
+// the requests that came through it count as unregistered (their next
+// change registers them anew).
 #ifndef SYSTEM_FD_FD_HANDLER_EVENT_THREAD_H
 #define SYSTEM_FD_FD_HANDLER_EVENT_THREAD_H
 
@@ -50,6 +53,7 @@ public:
   void dispatchHandle(HANDLE signalled) override;
 
   void handOverRequests(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to) override;
+  std::vector<NBXFDRequest*> takeRequestsOf(NBXFDAsyncRegistry* registry) override;
 
   uint32_t getThreadId() const { return thread_.getThreadId(); }
 

@@ -36,16 +36,18 @@ void NBXFDRequest::updateRegistration() {
     if (NBXFDAsyncRegistry* registry = registry_)
       registry->changeRequest(this);
     else
-      registerWith(getHandler());
+      registerWith(getHandler(), GetCurrentThreadId());
   } else if (enabled_ && isRegistered()) {
     unregister();
   }
 }
 
 // Registered only once the registry took the request (a window handler
-// refuses handles by raising).
-void NBXFDRequest::registerWith(NBXFDAsyncRegistry* registry) {
+// refuses handles by raising). The thread is known before the handler lists
+// the request, for a registry giving the handler up on another thread.
+void NBXFDRequest::registerWith(NBXFDAsyncRegistry* registry, uint32_t thread) {
   if (!registry) return;
+  registeringThread_ = thread;
   registry->addRequest(this);
   switchRegistry(nullptr, registry);
 }
@@ -92,7 +94,8 @@ void NBXFDRequest::forgetRegistry(void* registry, uint64_t request) {
 // applies the mask and the registration. Inside a notification the new
 // socket registers at once, with the registry the old one left: left to the
 // notification's end, which may run on a threaded handler's thread, it would
-// register with that thread's own registry.
+// register with that thread's own registry. It still counts for the thread
+// that registered it.
 void NBXFDRequest::setSocket(SOCKET socket) {
   NBXCriticalSectionLock hold(&lock_);
   NBXFDAsyncRegistry* left = enabled_ ? registry_.load() : nullptr;
@@ -100,7 +103,7 @@ void NBXFDRequest::setSocket(SOCKET socket) {
   type_ = NBXFDRequestType::SOCKET;
   fd_ = socket;
   if (inNotify_ && left && isValid() && getEvents() != 0)
-    registerWith(left);
+    registerWith(left, registeringThread_);
   else
     updateRegistration();
 }
@@ -143,7 +146,7 @@ void NBXFDRequest::setDisabled(bool disabled) {
   NBXCriticalSectionLock hold(&lock_);
   enabled_ = !disabled;
   if (enabled_ && !inNotify_ && isValid() && mask_ != 0 && !isRegistered())
-    registerWith(getHandler());
+    registerWith(getHandler(), GetCurrentThreadId());
 }
 
 void NBXFDRequest::callNotify(uint32_t events) {
@@ -220,4 +223,11 @@ bool NBXFDRequest::isValid() const { return fd_ != kNone; }
 
 void NBXFDRequest::handOver(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to) {
   if (registry_ == from) switchRegistry(from, to);
+}
+
+bool NBXFDRequest::belongsTo(const NBXFDAsyncRegistry* threadRegistry,
+                             const NBXFDAsyncRegistry* handler) const {
+  const NBXFDAsyncRegistry* registry = registry_;
+  return registry == threadRegistry ||
+         (registry == handler && registeringThread_ == GetCurrentThreadId());
 }

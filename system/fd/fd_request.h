@@ -107,10 +107,14 @@ public:
   // with to, never with none in between: another thread (a threaded
   // handler's, ending a delivery) reads it meanwhile.
   void handOver(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to);
+  // For a thread's registry that gives up a handler, on that registry's
+  // thread: true when the request came to the handler through the registry,
+  // or was registered with the handler directly on the calling thread.
+  bool belongsTo(const NBXFDAsyncRegistry* threadRegistry, const NBXFDAsyncRegistry* handler) const;
 
 private:
   void updateRegistration();
-  void registerWith(NBXFDAsyncRegistry* registry);
+  void registerWith(NBXFDAsyncRegistry* registry, uint32_t thread);
   void unregister();
   void switchRegistry(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to);
   bool watch(NBXFDAsyncRegistry* registry);
@@ -133,6 +137,7 @@ private:
   // Null while not registered; cleared by the registry's end (forgetRegistry,
   // a destroy handler on it).
   std::atomic<NBXFDAsyncRegistry*> registry_{nullptr};
+  std::atomic<uint32_t> registeringThread_{0};  // the thread the registration counts for
   NBXCriticalSection lock_;
 };
 
