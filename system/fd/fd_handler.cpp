@@ -52,6 +52,17 @@ void NBXFDHandler::handOverRequests(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry
   for (NBXFDRequest* request : requests_) request->handOver(from, to);
 }
 
+std::vector<NBXFDRequest*> NBXFDHandler::takeRequestsOf(NBXFDAsyncRegistry* registry) {
+  std::vector<NBXFDRequest*> taken;
+  for (auto request = requests_.rbegin(); request != requests_.rend(); ++request)
+    if ((*request)->belongsTo(registry, this)) taken.push_back(*request);
+  for (NBXFDRequest* request : taken) {
+    removeRequest(request);
+    request->handOver(this, registry);
+  }
+  return taken;
+}
+
 uint32_t NBXFDHandler::applyCloseRule(SOCKET socket, uint32_t events, uint32_t* wanted) {
   if (!(events & NBXFDEvent::CLOSE)) return events;
   u_long unread = 0;

@@ -14,10 +14,10 @@
 //   handler->simpleMainLoop(500);      // or the host's own message loop
 //   NBXFDHandler::deleteThreadDefault();
 //
-// A handler destroyed while it is its thread's default gives its requests
-// back to the thread's registry; any other handler lets go of its requests,
-// which count as unregistered once it is gone. No registry of any thread
-// names a destroyed handler.
+// A handler destroyed while it is its thread's default gives that thread's
+// requests back to the thread's registry (as NBXFDRandevous::detachHandler);
+// it lets go of any other requests, which count as unregistered once it is
+// gone. No registry of any thread names a destroyed handler.
 //
 // Threads: a handler and a thread's registry belong to one thread; requests
 // are registered, changed and notified there, without locks. Only the
@@ -72,6 +72,10 @@ public:
   // For the thread registries: the requests of the list that are registered
   // with from now count as registered with to (none: unregistered).
   virtual void handOverRequests(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to);
+  // For a thread's registry that gives the handler up, on its thread: the
+  // requests that belong to it (NBXFDRequest::belongsTo) leave the list and
+  // count as registered with it; returned the last one first.
+  virtual std::vector<NBXFDRequest*> takeRequestsOf(NBXFDAsyncRegistry* registry);
 
   // The calling thread's registry, made on first use.
   static NBXFDRandevous* threadRegistry();

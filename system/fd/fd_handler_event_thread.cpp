@@ -30,8 +30,15 @@ void NBXFDHandlerEventThread::changeRequest(NBXFDRequest* request) {
 }
 
 void NBXFDHandlerEventThread::makeDefault() {
-  if (!thread_.isRunning()) thread_.start();
+  startThread();
   NBXFDHandlerEvent::makeDefault();
+}
+
+// Under the lock, so that threads making it their default at once start one
+// thread: a second would wait on the same event, and the end stops one.
+void NBXFDHandlerEventThread::startThread() {
+  NBXCriticalSectionLock hold(&lock_);
+  if (!thread_.isRunning()) thread_.start();
 }
 
 void NBXFDHandlerEventThread::simpleMainLoop(int32_t) {
@@ -50,6 +57,12 @@ void NBXFDHandlerEventThread::dispatchHandle(HANDLE) {
 void NBXFDHandlerEventThread::handOverRequests(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to) {
   NBXCriticalSectionLock hold(&lock_);
   NBXFDHandlerEvent::handOverRequests(from, to);
+}
+
+// The owner's registry walks the list while other threads change it.
+std::vector<NBXFDRequest*> NBXFDHandlerEventThread::takeRequestsOf(NBXFDAsyncRegistry* registry) {
+  NBXCriticalSectionLock hold(&lock_);
+  return NBXFDHandlerEvent::takeRequestsOf(registry);
 }
 
 // A stop leaves the wait by exception, which the thread's entry swallows.

@@ -18,11 +18,14 @@
 // (auto-reset: another waiter would take its wake-ups) and dispatches:
 // through the handler base, collectHandles, dispatchHandle and
 // simpleMainLoop raise NBXFDHandlerEventThreadWaitException on any thread.
-// Other threads may make it their default. Such a thread may end at any
-// time, also while the handler is destroyed; once it no longer registers
-// through it, the handler may be destroyed while it lives: its registry
-// then names no handler, and the requests that came through it count as
-// unregistered (their next change registers them anew).
+// Other threads may make it their default, also at once. A thread that
+// gives it up (another default, or the handler's end while it is its
+// default) takes back only its own requests; those of the other threads
+// stay with the handler. Such a thread may end at any time, also while the
+// handler is destroyed; once it no longer registers through it, the handler
+// may be destroyed while it lives: its registry then names no handler, and
+// the requests that came through it count as unregistered (their next
+// change registers them anew).
 #ifndef SYSTEM_FD_FD_HANDLER_EVENT_THREAD_H
 #define SYSTEM_FD_FD_HANDLER_EVENT_THREAD_H
 
@@ -39,7 +42,9 @@ public:
   void removeRequest(NBXFDRequest* request) override;
   void changeRequest(NBXFDRequest* request) override;
 
-  // Starts the dispatch thread, then makes the handler the calling thread's default.
+  // Starts the dispatch thread unless it runs (once, also when several
+  // threads call it at once), then makes the handler the calling thread's
+  // default.
   void makeDefault() override;
 
   // Refused: the dispatch thread waits and dispatches.
@@ -48,6 +53,7 @@ public:
   void dispatchHandle(HANDLE signalled) override;
 
   void handOverRequests(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to) override;
+  std::vector<NBXFDRequest*> takeRequestsOf(NBXFDAsyncRegistry* registry) override;
 
   uint32_t getThreadId() const { return thread_.getThreadId(); }
 
@@ -63,6 +69,7 @@ private:
     NBXFDHandlerEventThread* handler_;
   };
 
+  void startThread();
   void dispatchSockets();
 
   NBXCriticalSection lock_;

@@ -93,16 +93,14 @@ void NBXFDRandevous::setHandler(NBXFDHandler* handler) {
   if (refusal) std::rethrow_exception(refusal);
 }
 
-// A request that registered with the handler itself now belongs here.
+// A request that this thread registered with the handler itself now belongs
+// here. Other threads' requests stay with the handler, which another
+// thread's registry may still name: their owners change and remove them
+// there, and the handler's end lets go of them.
 void NBXFDRandevous::detachHandler(NBXFDHandler* handler) {
   NBXFDHandler* current = handler;
   if (!handler_.compare_exchange_strong(current, nullptr)) return;
-  while (!handler->getRequests().empty()) {
-    NBXFDRequest* request = handler->getRequests().back();
-    handler->removeRequest(request);
-    addRequest(request);
-    request->handOver(handler, this);
-  }
+  for (NBXFDRequest* request : handler->takeRequestsOf(this)) queue_.push_back(request);
 }
 
 NBXFDHandler* NBXFDRandevous::takeHandler() { return handler_.exchange(nullptr); }

@@ -3,7 +3,7 @@
 // default handler, or keeps them queued while there is none.
 //
 //   registry->setHandler(handler);     // the queue moves to the handler
-//   registry->detachHandler(handler);  // the handler's requests come back
+//   registry->detachHandler(handler);  // this thread's requests come back
 //
 // Its destructor forgets the queue; the requests are not told, but they
 // count as unregistered once their registry is gone. A default handler that
@@ -42,8 +42,11 @@ public:
   // registered; the first refusal is raised after the whole queue was
   // handed over, the handler being the current one all the same.
   void setHandler(NBXFDHandler* handler);
-  // When the handler is the current one: it is no longer, and its requests
-  // come back into the queue (from its end).
+  // When the handler is the current one: it is no longer, and the requests
+  // of this thread come back into the queue (from its end): those that came
+  // through this registry, and those this thread registered with the
+  // handler directly. Another thread's requests stay with the handler (a
+  // threaded one that other threads share).
   void detachHandler(NBXFDHandler* handler);
   // Forgets the current handler without taking its requests back.
   NBXFDHandler* takeHandler();

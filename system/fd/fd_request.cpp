@@ -1,5 +1,6 @@
 #include "system/fd/fd_request.h"
 
+#include "base/guarded_ptr.h"
 #include "system/fd/fd_handler.h"
 #include "system/fd/fd_randevous.h"
 #include "system/log/report.h"
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr uintptr_t kNone = ~uintptr_t(0);  // INVALID_SOCKET, INVALID_HANDLE_VALUE
+
+uint64_t addressOf(const NBXFDRequest* request) { return reinterpret_cast<uintptr_t>(request); }
 
 }  // namespace
 
@@ -30,41 +33,77 @@ void NBXFDRequest::updateRegistration() {
   if (inNotify_) return;
   if (isValid() && mask_ != 0) {
     if (!enabled_) return;
-    if (NBXFDAsyncRegistry* registry = registry_.get())
+    if (NBXFDAsyncRegistry* registry = registry_)
       registry->changeRequest(this);
     else
-      registerWith(getHandler());
+      registerWith(getHandler(), GetCurrentThreadId());
   } else if (enabled_ && isRegistered()) {
     unregister();
   }
 }
 
 // Registered only once the registry took the request (a window handler
-// refuses handles by raising).
-void NBXFDRequest::registerWith(NBXFDAsyncRegistry* registry) {
+// refuses handles by raising). The thread is known before the handler lists
+// the request, for a registry giving the handler up on another thread.
+void NBXFDRequest::registerWith(NBXFDAsyncRegistry* registry, uint32_t thread) {
   if (!registry) return;
+  registeringThread_ = thread;
   registry->addRequest(this);
-  registry_ = registry;
+  switchRegistry(nullptr, registry);
 }
 
+// The registry is read once: its end on another thread may clear it.
 void NBXFDRequest::unregister() {
-  registry_->removeRequest(this);
-  registry_ = nullptr;
+  NBXFDAsyncRegistry* registry = registry_;
+  if (!registry) return;
+  registry->removeRequest(this);
+  switchRegistry(registry, nullptr);
+}
+
+// The new registry is watched before the request names it, and the old one
+// let go only after, so that a reader on another thread finds the one or the
+// other. Nothing changes when the request no longer names from.
+void NBXFDRequest::switchRegistry(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to) {
+  if (to && !watch(to)) to = nullptr;
+  NBXFDAsyncRegistry* named = from;
+  if (registry_.compare_exchange_strong(named, to)) {
+    if (from) unwatch(from);
+  } else if (to) {
+    unwatch(to);
+  }
+}
+
+// A registry whose destroy handlers already run is as good as gone.
+bool NBXFDRequest::watch(NBXFDAsyncRegistry* registry) {
+  if (registry->isNotifying()) return false;
+  registry->addDestroyHandler(&forgetRegistry, addressOf(this), registry);
+  return true;
+}
+
+void NBXFDRequest::unwatch(NBXFDAsyncRegistry* registry) {
+  registry->removeDestroyHandler(&forgetRegistry, addressOf(this));
+}
+
+void NBXFDRequest::forgetRegistry(void* registry, uint64_t request) {
+  NBXFDAsyncRegistry* dying = static_cast<NBXFDAsyncRegistry*>(registry);
+  reinterpret_cast<NBXFDRequest*>(static_cast<uintptr_t>(request))
+      ->registry_.compare_exchange_strong(dying, nullptr);
 }
 
 // Under the lock, as the end of a delivery on a threaded handler's thread
 // applies the mask and the registration. Inside a notification the new
 // socket registers at once, with the registry the old one left: left to the
 // notification's end, which may run on a threaded handler's thread, it would
-// register with that thread's own registry.
+// register with that thread's own registry. It still counts for the thread
+// that registered it.
 void NBXFDRequest::setSocket(SOCKET socket) {
   NBXCriticalSectionLock hold(&lock_);
-  NBXFDAsyncRegistry* left = enabled_ ? registry_.get() : nullptr;
+  NBXFDAsyncRegistry* left = enabled_ ? registry_.load() : nullptr;
   if (left) unregister();
   type_ = NBXFDRequestType::SOCKET;
   fd_ = socket;
   if (inNotify_ && left && isValid() && getEvents() != 0)
-    registerWith(left);
+    registerWith(left, registeringThread_);
   else
     updateRegistration();
 }
@@ -107,7 +146,7 @@ void NBXFDRequest::setDisabled(bool disabled) {
   NBXCriticalSectionLock hold(&lock_);
   enabled_ = !disabled;
   if (enabled_ && !inNotify_ && isValid() && mask_ != 0 && !isRegistered())
-    registerWith(getHandler());
+    registerWith(getHandler(), GetCurrentThreadId());
 }
 
 void NBXFDRequest::callNotify(uint32_t events) {
@@ -183,5 +222,12 @@ uint32_t NBXFDRequest::getEvents() const { return inNotify_ ? savedMask_ : mask_
 bool NBXFDRequest::isValid() const { return fd_ != kNone; }
 
 void NBXFDRequest::handOver(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to) {
-  if (registry_.get() == from) registry_ = to;
+  if (registry_ == from) switchRegistry(from, to);
+}
+
+bool NBXFDRequest::belongsTo(const NBXFDAsyncRegistry* threadRegistry,
+                             const NBXFDAsyncRegistry* handler) const {
+  const NBXFDAsyncRegistry* registry = registry_;
+  return registry == threadRegistry ||
+         (registry == handler && registeringThread_ == GetCurrentThreadId());
 }

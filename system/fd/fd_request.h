@@ -34,15 +34,14 @@
 // serialises the delivery bookkeeping and every change of socket, handle,
 // mask or registration (setSocket, setHandle, setEvents, addEvents,
 // removeEvents, setDisabled) against one another; it is never held while
-// notify() runs. getSocket(), getHandle(), getType() and getEvents() take no
-// lock: a threaded handler reads them under its own lock, which the
-// registration takes inside this one. Lock order: a caller's own lock, then
-// this lock, then a handler's lock, then the error log's.
+// notify() runs. getSocket(), getHandle(), getType(), getEvents() and
+// isRegistered() take no lock: a threaded handler reads them under its own
+// lock, which the registration takes inside this one. Lock order: a caller's
+// own lock, then this lock, then a handler's lock, then the error log's.
 #ifndef SYSTEM_FD_FD_REQUEST_H
 #define SYSTEM_FD_FD_REQUEST_H
 
 #include "base/die_base.h"
-#include "base/guarded_ptr.h"
 #include "system/fd/fd_async_registry.h"
 #include "system/fd/fd_event.h"
 #include "system/sync/critical_section.h"
@@ -99,17 +98,28 @@ public:
   // the mask as it was when it began.
   uint32_t getEvents() const;
   bool isValid() const;
-  bool isRegistered() const { return registry_.get() != nullptr; }
+  bool isRegistered() const { return registry_ != nullptr; }
 
   // For a registry that hands its requests on to another (a thread's registry
   // taking back the requests of its default handler), or to none (a handler
-  // refused one).
+  // refused one). Takes no lock of the request: it runs under a handler's.
+  // The request counts as registered with from until it counts as registered
+  // with to, never with none in between: another thread (a threaded
+  // handler's, ending a delivery) reads it meanwhile.
   void handOver(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to);
+  // For a thread's registry that gives up a handler, on that registry's
+  // thread: true when the request came to the handler through the registry,
+  // or was registered with the handler directly on the calling thread.
+  bool belongsTo(const NBXFDAsyncRegistry* threadRegistry, const NBXFDAsyncRegistry* handler) const;
 
 private:
   void updateRegistration();
-  void registerWith(NBXFDAsyncRegistry* registry);
+  void registerWith(NBXFDAsyncRegistry* registry, uint32_t thread);
   void unregister();
+  void switchRegistry(NBXFDAsyncRegistry* from, NBXFDAsyncRegistry* to);
+  bool watch(NBXFDAsyncRegistry* registry);
+  void unwatch(NBXFDAsyncRegistry* registry);
+  static void forgetRegistry(void* registry, uint64_t request);
   void deliverSerialized(uint32_t events);
   uint32_t takePending();
   bool waitForSocket(uint32_t events, int32_t milliseconds);
@@ -124,7 +134,10 @@ private:
   std::atomic<uint32_t> mask_{0};
   std::atomic<uint32_t> savedMask_{0};
   uint32_t pending_ = 0;
-  NBXGuardedPtr<NBXFDAsyncRegistry> registry_;  // null while not registered
+  // Null while not registered; cleared by the registry's end (forgetRegistry,
+  // a destroy handler on it).
+  std::atomic<NBXFDAsyncRegistry*> registry_{nullptr};
+  std::atomic<uint32_t> registeringThread_{0};  // the thread the registration counts for
   NBXCriticalSection lock_;
 };
 

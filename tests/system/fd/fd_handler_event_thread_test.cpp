@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -26,6 +28,17 @@ constexpr uint32_t WRITE = NBXFDEvent::WRITE;
 __attribute__((noinline)) int readAddress(uintptr_t address) {
   volatile uintptr_t at = address;
   return *reinterpret_cast<volatile int*>(at);
+}
+
+size_t threadsOfThisProcess() {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  size_t count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  CloseHandle(snapshot);
+  return count;
 }
 
 class FDHandlerEventThreadTest : public FDTest {
@@ -205,6 +218,45 @@ TEST_F(FDHandlerEventThreadTest, OwnerChangingTheRequestAsADeliveryEndsLosesNoth
     EXPECT_EQ(NBXFDHandler::threadRegistry()->getQueue(), std::vector<NBXFDRequest*>{&request});
     EXPECT_EQ(log.reports(), std::vector<std::string>{});
   }
+}
+
+// Threads that make one new handler their default at the same moment start
+// its dispatch thread once: a second one would wait on the same event, and
+// the handler's end, which stops one, would not return.
+TEST_F(FDHandlerEventThreadTest, ThreadsMakingItTheirDefaultAtOnceStartOneDispatchThread) {
+  constexpr int kThreads = 4;
+  const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  const HANDLE end = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  for (int round = 0; round < 20; ++round) {
+    ResetEvent(go);
+    ResetEvent(end);
+    auto handler = std::make_unique<NBXFDHandlerEventThread>();
+    std::atomic<int> madeDefault{0};
+    std::vector<std::unique_ptr<HelperThread>> threads;
+    for (int i = 0; i < kThreads; ++i) {
+      threads.push_back(std::make_unique<HelperThread>([&] {
+        WaitForSingleObject(go, INFINITE);
+        handler->makeDefault();
+        ++madeDefault;
+        WaitForSingleObject(end, INFINITE);
+        NBXFDHandler::releaseThreadRegistry();
+      }));
+    }
+    const size_t before = threadsOfThisProcess();
+    SetEvent(go);
+    while (madeDefault < kThreads) Sleep(0);
+    const size_t dispatchThreads = threadsOfThisProcess() - before;
+    SetEvent(end);
+    threads.clear();
+    if (dispatchThreads != 1) {
+      // Their end would not return: they stay, waiting, with the handler.
+      handler.release();
+      ADD_FAILURE() << "round " << round << ": " << dispatchThreads << " dispatch threads";
+      break;
+    }
+  }
+  CloseHandle(go);
+  CloseHandle(end);
 }
 
 }  // namespace

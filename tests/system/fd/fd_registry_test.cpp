@@ -1,8 +1,10 @@
 #include "system/fd/fd_handler.h"
+#include "system/fd/fd_handler_event.h"
 #include "system/fd/fd_handler_event_thread.h"
 #include "system/fd/fd_randevous.h"
 #include "system/fd/fd_request.h"
 #include "system/fd/fd_request_callback.h"
+#include "system/sync/critical_section.h"
 #include "system/sync/thread.h"
 
 #include "tests/support/fd_test.h"
@@ -10,9 +12,11 @@
 #include "tests/support/loopback.h"
 #include "tests/support/memory_log.h"
 #include "tests/support/spin.h"
+#include "tests/system/fd/recording_request.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -227,6 +231,151 @@ TEST_F(FDRegistryTest, BorrowerEndingWhileTheHandlerIsDestroyedTouchesNothingFre
   }
   EXPECT_EQ(KeptAfterDelete::deletedCount(), size_t{kRounds});
   KeptAfterDelete::release();
+}
+
+void wantRead(NBXFDRequest& request, SOCKET socket) {
+  request.setSocket(socket);
+  request.addEvents(NBXFDEvent::READ);
+}
+
+// A request whose memory stays, inaccessible, once it is deleted.
+struct DoomedRequest : RecordingRequest, KeptAfterDelete {
+  using RecordingRequest::RecordingRequest;
+};
+
+// A thread that shares the owner's threaded handler as its default: it
+// registers one request through its registry and one with the handler
+// directly, tells of their deliveries, and deletes both before it ends.
+class SharingThread : public NBXThread {
+public:
+  SharingThread(NBXFDHandler* handler, SOCKET throughRegistry, SOCKET direct)
+      : through(std::make_unique<DoomedRequest>()),
+        direct(std::make_unique<DoomedRequest>(handler)),
+        handler_(handler),
+        sockets_{throughRegistry, direct},
+        delivered_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+        end_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+  ~SharingThread() override {
+    CloseHandle(delivered_);
+    CloseHandle(end_);
+  }
+
+  bool deliveredWithin(DWORD ms) { return WaitForSingleObject(delivered_, ms) == WAIT_OBJECT_0; }
+  void end() {
+    SetEvent(end_);
+    waitForExit();
+  }
+
+  std::unique_ptr<DoomedRequest> through;
+  std::unique_ptr<DoomedRequest> direct;
+
+protected:
+  void run() override {
+    handler_->makeDefault();
+    RecordingRequest* requests[] = {through.get(), direct.get()};
+    for (int i = 0; i < 2; ++i) {
+      RecordingRequest* request = requests[i];
+      request->onNotify = [this, request, socket = sockets_[i]](uint32_t) {
+        drain(socket);
+        request->addEvents(NBXFDEvent::READ);
+        SetEvent(delivered_);
+      };
+      wantRead(*request, sockets_[i]);
+    }
+    signalInitDone();
+    waitForSingleObject(end_, INFINITE);
+    through.reset();
+    direct.reset();
+  }
+
+private:
+  NBXFDHandler* handler_;
+  SOCKET sockets_[2];
+  HANDLE delivered_;
+  HANDLE end_;
+};
+
+// The owner gives up the handler it shares with another thread: it takes
+// back only its own requests (those of its registry, and those it registered
+// with the handler directly), and the other thread's requests stay with the
+// handler, delivered, until the handler's end lets go of them. Once the other
+// thread deleted them, the owner's next default handler meets none of them.
+TEST_F(FDRegistryTest, OwnerGivingUpASharedHandlerTakesBackOnlyItsOwnRequests) {
+  const struct Case {
+    const char* name;
+    bool destroyed;
+  } cases[] = {
+      {"another handler made default", false},
+      {"the handler destroyed", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loopback::Pair pairs[4];
+    auto* handler = new DoomedThreadedHandler;
+    handler->makeDefault();
+    RecordingRequest own;
+    wantRead(own, pairs[0].client);
+    RecordingRequest ownDirect(handler);
+    wantRead(ownDirect, pairs[1].client);
+    SharingThread thread(handler, pairs[2].client, pairs[3].client);
+    thread.start();
+    thread.waitForInit();
+    NBXFDHandler other;
+    if (c.destroyed) {
+      delete handler;
+      EXPECT_EQ(registry().getQueue(), (Requests{&ownDirect, &own}));
+      EXPECT_FALSE(thread.through->isRegistered());
+      EXPECT_FALSE(thread.direct->isRegistered());
+    } else {
+      other.makeDefault();
+      EXPECT_EQ(other.getRequests(), (Requests{&own, &ownDirect}));
+      EXPECT_EQ(handler->getRequests(), (Requests{thread.through.get(), thread.direct.get()}));
+      for (const int i : {2, 3}) {
+        pairs[i].send(pairs[i].server, "x");
+        EXPECT_TRUE(thread.deliveredWithin(2000)) << "request " << i;
+      }
+    }
+    thread.end();
+    NBXFDHandlerEvent next;
+    next.makeDefault();
+    EXPECT_EQ(next.getRequests(), (Requests{&own, &ownDirect}));
+    if (!c.destroyed) delete handler;
+  }
+  KeptAfterDelete::release();
+}
+
+// The borrower's registry ends and hands its requests to the handler while
+// another thread reads one's registry (the dispatch thread ending a
+// delivery does, and registers it anew where it finds none): the reader
+// finds the old registry or the handler, never none. Another thread keeps
+// the lock of the destroy handlers busy, as guarded pointers in use do.
+TEST_F(FDRegistryTest, BorrowersRegistryEndingHandsItsRequestsOverWithoutAGap) {
+  loopback::Pair pair;
+  NBXFDHandlerEventThread handler;
+  std::atomic<bool> busy{true};
+  HelperThread guards([&] {
+    while (busy) {
+      {
+        NBXCriticalSectionLock hold(&NBXDieBase::getHandlerLock());
+        spinMicroseconds(20);
+      }
+      spinMicroseconds(5);
+    }
+  });
+  for (int round = 0; round < 100; ++round) {
+    BorrowingThread thread(&handler, pair.client, [] {});
+    thread.start();
+    thread.waitForInit();
+    bool gap = false;
+    do {
+      for (int read = 0; read < 1000; ++read) gap |= !thread.request.isRegistered();
+    } while (WaitForSingleObject(thread.getHandle(), 0) == WAIT_TIMEOUT);
+    thread.waitForExit();
+    EXPECT_FALSE(gap) << "round " << round << ": the request was registered nowhere meanwhile";
+    EXPECT_TRUE(thread.request.isRegistered());  // now the handler's own
+    if (gap) break;
+  }
+  busy = false;
 }
 
 TEST_F(FDRegistryTest, BaseHandlerHasNoMainLoop) {
