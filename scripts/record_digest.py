@@ -10,8 +10,10 @@ record (the --record file):
 
 The version exchange and the login show as one "connect" line; every
 check or decode error the simulator noted follows its packet as a "CHECK"
-or "ERROR" line. Used by the demo and by the script tests, which compare
-these lines with their expected ones.
+or "ERROR" line. A lone surrogate in a text (half of a UTF-16 pair, such as
+a script's "\\ud800") shows as that escape, and EXPECTED spells it so. Used
+by the demo and by the script tests, which compare these lines with their
+expected ones.
 
     record_digest.py RECORD [EXPECTED]
 
@@ -63,6 +65,12 @@ def packet_lines(entry):
     return lines
 
 
+def printable(line):
+    """The line with each lone surrogate as a backslash escape: no encoding
+    can print one, and every other character stays as it is."""
+    return line.encode("utf-8", "backslashreplace").decode("utf-8")
+
+
 def digest(path):
     lines = []
     with open(path, encoding="utf-8") as record:
@@ -72,7 +80,7 @@ def digest(path):
                 lines += packet_lines(entry)
             elif entry.get("error"):
                 lines.append("ERROR: %s" % entry["error"])
-    return lines
+    return [printable(line) for line in lines]
 
 
 def main(arguments):
