@@ -13,6 +13,17 @@ End Sub
 
 Const tooLong = "Communication error, Packet too long to send, "
 Dim tm, t, other, gone, big
+' A level of title holding a set too large to send.
+Sub openLargeLevel(title)
+  title.begin
+  title.set "text", "String", big
+End Sub
+' After a call under On Error Resume Next that met such a level.
+Sub expectTooLong(what)
+  expect Left(Err.Description, Len(tooLong)), tooLong, what
+  Err.Clear
+End Sub
+
 Set tm = CreateObject("QVVm6.TitleManager")
 ' Over the frame limit once sent.
 big = "x"
@@ -24,12 +35,10 @@ Set other = tm.createTitle("Other")
 t.set "", "Visible", True
 other.set "", "Visible", True
 
-t.begin
-t.set "text", "String", big
+openLargeLevel t
 On Error Resume Next
 t.end
-expect Left(Err.Description, Len(tooLong)), tooLong, "the end of the level"
-Err.Clear
+expectTooLong "the end of the level"
 On Error Goto 0
 t.set "text", "String", "small"
 other.set "text", "String", "next"
@@ -40,17 +49,14 @@ t.end
 ' Released with such a level open: the failure goes to the log.
 Set gone = tm.createTitle("Gone")
 gone.set "", "Visible", True
-gone.begin
-gone.set "text", "String", big
+openLargeLevel gone
 Set gone = Nothing
 other.set "text", "String", "after the release"
 
-t.begin
-t.set "text", "String", big
+openLargeLevel t
 On Error Resume Next
 t.destroy
-expect Left(Err.Description, Len(tooLong)), tooLong, "destroy"
-Err.Clear
+expectTooLong "destroy"
 On Error Goto 0
 other.set "text", "String", "after the destroy"
 If failures = 0 Then WScript.Echo "oversized_level.vbs ok"
