@@ -21,10 +21,11 @@
 //   end leave none open, and a transaction begun in a parent and ended in a
 //   child gives the parent one more end of its own when it merges).
 // - end with nothing open does nothing. When the send of an end raises, the
-//   level stays open and the failure reaches the caller. A send that lost
-//   the connection (a failed write) has discarded the levels with it: the
-//   failure reaches the caller, or with silent errors on the end returns as
-//   for a dropped send.
+//   level stays open and the failure reaches the caller (the client drops
+//   a level too long for any packet: client/connection/client.h). A send
+//   that lost the connection (a failed write) has discarded the levels with
+//   it: the failure reaches the caller, or with silent errors on the end
+//   returns as for a dropped send.
 // - rollback(level) deletes the levels above depth level, unsent, and
 //   answers true when it deleted none; flush(level) ends levels until the
 //   depth is level at most and answers the depth. A negative level is above

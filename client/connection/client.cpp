@@ -48,6 +48,16 @@ void QVClient::removeSlave(QVClient* slave) {
   slave->isSlave_ = false;
 }
 
+void QVClient::end() {
+  const int32_t below = getDepth() - 1;
+  try {
+    QVCommandListBeginEndBuilder::end();
+  } catch (const QVPacketTooLongException&) {
+    rollback(below);
+    throw;
+  }
+}
+
 std::ostream& QVClient::debugStream() { return trace_.stream(); }
 
 bool QVClient::isDebugEnabled() { return trace_.isEnabled(); }

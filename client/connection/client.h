@@ -105,6 +105,15 @@ public:
   virtual void firePickResult(const NBXWString& result) = 0;
   virtual void fireServerMessage(const NBXWString& message) = 0;
 
+  // The builder's end, with one difference: a level whose action is too
+  // long for a packet (QVPacketTooLongException) is dropped with its
+  // commands, unsent, since no send could ever carry it; the failure still
+  // reaches the caller, and the channel's next commands leave again. Any
+  // other failed send is the builder's: the level stays open (unless the
+  // send lost the connection, which discards every level). flush ends
+  // levels through it.
+  void end() override;
+
   // The trace stream (client/connection/client_trace.h).
   std::ostream& debugStream() override;
   bool isDebugEnabled() override;

@@ -36,10 +36,7 @@ void QVPacketHeader::check() const {
 
 NBXBuffer QVPacketFrame(uint32_t type, const NBXBuffer& payload) {
   uint64_t size = payload.getSize();
-  if (size > kQVPacketMaxLength) {
-    throw QVCommunicationErrorException(
-        NBXString(("Packet too long to send, " + std::to_string(size) + " bytes").c_str()));
-  }
+  if (size > kQVPacketMaxLength) throw QVPacketTooLongException(size);
   NBXBuffer frame;
   frame.reserve(kQVPacketHeaderSize + size);
   appendBigEndian(frame, kQVPacketMagic);
@@ -52,5 +49,9 @@ NBXBuffer QVPacketFrame(uint32_t type, const NBXBuffer& payload) {
 void QVCommunicationErrorException::print(std::ostream& out) const {
   out << "Communication error, " << message_.c_str();
 }
+
+QVPacketTooLongException::QVPacketTooLongException(uint64_t size)
+    : QVCommunicationErrorException(
+          NBXString(("Packet too long to send, " + std::to_string(size) + " bytes").c_str())) {}
 
 void QVClientException::print(std::ostream& out) const { out << message_.c_str(); }

@@ -69,7 +69,7 @@ struct QVPacketHeader {
 uint32_t QVBigEndianWord(const uint8_t* bytes);
 
 // Header and payload in one buffer, so that the packet is one write. A
-// payload over the limit raises "Packet too long to send" with its size.
+// payload over the limit raises QVPacketTooLongException.
 NBXBuffer QVPacketFrame(uint32_t type, const NBXBuffer& payload);
 
 // The framing's failures: the text is "Communication error, " and the message.
@@ -81,6 +81,14 @@ public:
 
 private:
   NBXString message_;
+};
+
+// A payload over the limit, refused before any byte of it was written:
+// "Packet too long to send, <size> bytes". No later send of the same
+// payload can succeed, and the connection is untouched.
+class QVPacketTooLongException : public QVCommunicationErrorException {
+public:
+  explicit QVPacketTooLongException(uint64_t size);
 };
 
 // A request the client refused to exchange: the connection is not open (or

@@ -1,8 +1,6 @@
 #include "com/conversion/text_conversion.h"
 
 #include "base/exception.h"
-#include "com/error.h"
-#include "com/framework/variant.h"
 
 #include <windows.h>
 
@@ -18,12 +16,6 @@ NBXString bstrToNonEmptyString(BSTR text, const char* message) {
   NBXString result = bstrToString(text);
   if (result.isEmpty()) throw NBXIllegalArgumentException(message);
   return result;
-}
-
-NBXString optionalText(const VARIANT& argument) {
-  ComVariant value;
-  comCheck(value.copyDereferenced(argument), "VariantCopyInd");
-  return value.get().vt == VT_BSTR ? bstrToString(value.get().bstrVal) : NBXString();
 }
 
 BSTR stringToBstr(const NBXString& text) {

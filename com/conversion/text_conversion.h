@@ -1,7 +1,8 @@
 // Texts across the COM boundary: BSTR arguments become the system's 8-bit
 // text in the process default character set (the ANSI code page); texts
 // going back become new BSTRs. Every conversion stops at the first NUL.
-// A BSTR that cannot be allocated throws std::bad_alloc.
+// A BSTR that cannot be allocated throws std::bad_alloc. Names whose empty
+// text has a meaning of its own go through com/conversion/name_conversion.h.
 //
 //   NBXString zone = bstrToString(zoneName);
 //   *version = stringToBstr("2.3.1 x64");
@@ -19,9 +20,6 @@
 NBXString bstrToString(BSTR text);
 // bstrToString; an empty result throws NBXIllegalArgumentException(message).
 NBXString bstrToNonEmptyString(BSTR text, const char* message);
-// The text of an optional name argument (by reference too): a text counts,
-// anything else (a missing argument, Empty, a number) is the empty text.
-NBXString optionalText(const VARIANT& argument);
 BSTR stringToBstr(const NBXString& text);
 BSTR wstringToBstr(const NBXWString& text);
 

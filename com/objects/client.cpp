@@ -1,6 +1,7 @@
 #include "com/objects/client.h"
 
 #include "client/zones_state.h"
+#include "com/conversion/name_conversion.h"
 #include "com/conversion/text_conversion.h"
 #include "com/error.h"
 #include "com/framework/variant.h"
@@ -138,13 +139,13 @@ HRESULT CClient::disconnect() {
 }
 
 HRESULT CClient::setZoneState(BSTR zoneName, long state) {
-  return run([&] { client_.setZoneState1(bstrToString(zoneName), state != 0); });
+  return run([&] { client_.setZoneState1(bstrToName(zoneName, NameKind::ZONE), state != 0); });
 }
 
 HRESULT CClient::getZoneState(BSTR zoneName, long* state) {
   if (!state) return E_POINTER;
   *state = 0;
-  return run([&] { *state = client_.getZoneState1(bstrToString(zoneName)) ? 1 : 0; });
+  return run([&] { *state = client_.getZoneState1(bstrToName(zoneName, NameKind::ZONE)) ? 1 : 0; });
 }
 
 HRESULT CClient::getServerVersion(BSTR* version) {

@@ -23,7 +23,8 @@
 // The object holds a use of its thread's socket notification window, so a
 // client a script keeps after its manager is gone is still serviced.
 //
-// Failures raise an error record with the client class as source.
+// Failures raise an error record with the client class as source; a zone
+// name the ANSI code page empties is refused (com/conversion/name_conversion.h).
 // Threads: apartment threaded.
 //
 // Members in other files: client_remote.cpp (the remote-object calls).

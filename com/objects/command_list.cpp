@@ -10,6 +10,7 @@
 #include "client/command/set_zone_state_command.h"
 #include "client/command/transaction_commands.h"
 #include "com/conversion/animation_options_conversion.h"
+#include "com/conversion/name_conversion.h"
 #include "com/conversion/text_conversion.h"
 #include "com/conversion/value_conversion.h"
 #include "com/error.h"
@@ -18,6 +19,17 @@
 #include "object/root/target_address.h"
 
 #include <memory>
+
+namespace {
+
+// A node address that must not be empty: refused with message when it is.
+NBXString nonEmptyAddress(BSTR address, const char* message) {
+  NBXString target = bstrToName(address, NameKind::NODE_ADDRESS);
+  if (target.isEmpty()) throw NBXIllegalArgumentException(message);
+  return target;
+}
+
+}  // namespace
 
 // {3F9D6C21-8A4B-4E17-B3C5-D2E0A7164B98}, private to this module.
 const IID& CCommandList::selfId() {
@@ -38,7 +50,7 @@ void CCommandList::append(QVCommand* command) {
 
 void CCommandList::splitNewAddress(BSTR newAddress, NBXString& parent, NBXString& name) {
   NBXTargetAddress address;
-  address.prependPath(bstrToString(newAddress), true);
+  address.prependPath(bstrToName(newAddress, NameKind::NODE_ADDRESS), true);
   name = address.getLastName();
   address.removeLastName();
   parent = address.toString();
@@ -54,7 +66,7 @@ HRESULT CCommandList::record(Make&& make) {
 
 HRESULT CCommandList::animate(VARIANT animNameOrObject, BSTR address, VARIANT options) {
   return comBoundary(CLSID_CommandList, [&]() -> HRESULT {
-    NBXString target = bstrToString(address);
+    NBXString target = bstrToName(address, NameKind::NODE_ADDRESS);
     QVActivateAnimationOptions startOptions = variantToAnimationOptions(options);
     ComVariant first;
     comCheck(first.copyDereferenced(animNameOrObject), "VariantCopyInd");
@@ -76,14 +88,14 @@ HRESULT CCommandList::animate(VARIANT animNameOrObject, BSTR address, VARIANT op
 HRESULT CCommandList::stopAnimation(BSTR animName, BSTR address) {
   return record([&] {
     NBXString name = bstrToNonEmptyString(animName, "Empty anim name");
-    return new QVStopAnimationCommand(name, bstrToString(address));
+    return new QVStopAnimationCommand(name, bstrToName(address, NameKind::NODE_ADDRESS));
   });
 }
 
 HRESULT CCommandList::set(BSTR address, BSTR attrName, VARIANT value) {
   return record([&] {
     NBXString attribute = bstrToNonEmptyString(attrName, "Empty attr name");
-    NBXString target = bstrToString(address);
+    NBXString target = bstrToName(address, NameKind::NODE_ADDRESS);
     std::unique_ptr<NBXAttribute> converted(variantToAttribute(value));
     auto* command = new QVSetAttributeCommand(target, attribute, converted.get());
     converted.release();  // the command owns it now
@@ -112,23 +124,23 @@ HRESULT CCommandList::copyNode(BSTR srcAddress, BSTR newAddress) {
   return record([&] {
     NBXString parent, name;
     splitNewAddress(newAddress, parent, name);
-    return new QVCopyNodeCommand(bstrToString(srcAddress), name, parent);
+    return new QVCopyNodeCommand(bstrToName(srcAddress, NameKind::NODE_ADDRESS), name, parent);
   });
 }
 
 HRESULT CCommandList::renameNode(BSTR address, BSTR newName) {
   return record([&] {
     NBXString name = bstrToNonEmptyString(newName, "Empty new name");
-    return new QVRenameTargetCommand(bstrToString(address), name);
+    return new QVRenameTargetCommand(bstrToName(address, NameKind::NODE_ADDRESS), name);
   });
 }
 
 HRESULT CCommandList::deleteNode(BSTR address) {
-  return record([&] { return new QVDeleteNodeCommand(bstrToNonEmptyString(address, "Empty node name")); });
+  return record([&] { return new QVDeleteNodeCommand(nonEmptyAddress(address, "Empty node name")); });
 }
 
 HRESULT CCommandList::deleteEffect(BSTR address) {
-  return record([&] { return new QVDeleteEffectCommand(bstrToNonEmptyString(address, "Empty effect name")); });
+  return record([&] { return new QVDeleteEffectCommand(nonEmptyAddress(address, "Empty effect name")); });
 }
 
 HRESULT CCommandList::loadScene(BSTR sceneName, BSTR newAddress) {
@@ -147,7 +159,8 @@ HRESULT CCommandList::doAction(BSTR actionName) {
 }
 
 HRESULT CCommandList::beginTransaction(VARIANT transactionName) {
-  return record([&] { return new QVTransactionBeginCommand(optionalText(transactionName), false); });
+  return record(
+      [&] { return new QVTransactionBeginCommand(optionalName(transactionName, NameKind::TRANSACTION), false); });
 }
 
 HRESULT CCommandList::endTransaction() {
@@ -155,7 +168,8 @@ HRESULT CCommandList::endTransaction() {
 }
 
 HRESULT CCommandList::rollTransaction(VARIANT transactionName) {
-  return record([&] { return new QVTransactionRollCommand(optionalText(transactionName)); });
+  return record(
+      [&] { return new QVTransactionRollCommand(optionalName(transactionName, NameKind::TRANSACTION)); });
 }
 
 HRESULT CCommandList::callback(long* id) {
@@ -170,7 +184,7 @@ HRESULT CCommandList::callback(long* id) {
 }
 
 HRESULT CCommandList::preload(BSTR address) {
-  return record([&] { return new QVPreloadCommand(bstrToString(address)); });
+  return record([&] { return new QVPreloadCommand(bstrToName(address, NameKind::NODE_ADDRESS)); });
 }
 
 HRESULT CCommandList::beginSequencePreview(int previewID) {

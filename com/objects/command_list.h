@@ -3,6 +3,8 @@
 // number of times. Addresses stay as the script gave them, relative to the
 // title node; an empty zone or transaction name means the title's zone.
 // The title's execute walks the list with a visitor and sends clones.
+// An address or a transaction name that the ANSI code page empties is
+// refused (com/conversion/name_conversion.h), never recorded as empty.
 //
 //   Set cl = CreateObject("QVVm6.CommandList")
 //   cl.set "text", "String", "Hello"

@@ -2,6 +2,7 @@
 
 #include "client/connection/client.h"
 #include "client/connection/client_operation.h"
+#include "com/conversion/name_conversion.h"
 #include "com/conversion/text_conversion.h"
 #include "com/conversion/value_conversion.h"
 #include "com/error.h"
@@ -88,7 +89,7 @@ void CTitle::destroyImpl(const NBXString& transactionName) {
 }
 
 HRESULT CTitle::setTitleName(BSTR name) {
-  return run([&] { scene_.setTitleName(bstrToString(name)); });
+  return run([&] { scene_.setTitleName(bstrToName(name, NameKind::TITLE)); });
 }
 
 HRESULT CTitle::destroy() {
@@ -107,7 +108,7 @@ HRESULT CTitle::loadScene(BSTR sceneName, BSTR newAddress) {
   return run([&] {
     QVClient& c = client();
     NBXString parent, name;
-    scene_.splitNewAddress(c, bstrToString(newAddress), parent, name);
+    scene_.splitNewAddress(c, bstrToName(newAddress, NameKind::NODE_ADDRESS), parent, name);
     c.loadScene(bstrToString(sceneName), parent, name, scene_.nodeName());
   });
 }
@@ -116,7 +117,7 @@ HRESULT CTitle::createNode(BSTR nodeType, BSTR newAddress) {
   return run([&] {
     QVClient& c = client();
     NBXString parent, name;
-    scene_.splitNewAddress(c, bstrToString(newAddress), parent, name);
+    scene_.splitNewAddress(c, bstrToName(newAddress, NameKind::NODE_ADDRESS), parent, name);
     c.createNode(bstrToString(nodeType), name, parent);
   });
 }
@@ -125,45 +126,46 @@ HRESULT CTitle::createEffect(BSTR effectType, BSTR newAddress) {
   return run([&] {
     QVClient& c = client();
     NBXString parent, name;
-    scene_.splitNewAddress(c, bstrToString(newAddress), parent, name);
+    scene_.splitNewAddress(c, bstrToName(newAddress, NameKind::NODE_ADDRESS), parent, name);
     c.createEffect(NBXWString(bstrToString(effectType)), name, parent);
   });
 }
 
 HRESULT CTitle::copyNode(BSTR srcAddress, BSTR newAddress) {
   return run([&] {
+    NBXString source = bstrToName(srcAddress, NameKind::NODE_ADDRESS);
     QVClient& c = client();
     NBXString parent, name;
-    scene_.splitNewAddress(c, bstrToString(newAddress), parent, name);
-    c.copyNode(scene_.nodeAddress(c, bstrToString(srcAddress)), name, parent);
+    scene_.splitNewAddress(c, bstrToName(newAddress, NameKind::NODE_ADDRESS), parent, name);
+    c.copyNode(scene_.nodeAddress(c, source), name, parent);
   });
 }
 
 HRESULT CTitle::deleteNode(BSTR nodeName) {
   return run([&] {
     QVClient& c = client();
-    c.deleteNode(scene_.nodeAddress(c, bstrToString(nodeName)));
+    c.deleteNode(scene_.nodeAddress(c, bstrToName(nodeName, NameKind::NODE_ADDRESS)));
   });
 }
 
 HRESULT CTitle::deleteEffect(BSTR effectName) {
   return run([&] {
     QVClient& c = client();
-    c.deleteEffect(scene_.nodeAddress(c, bstrToString(effectName)));
+    c.deleteEffect(scene_.nodeAddress(c, bstrToName(effectName, NameKind::NODE_ADDRESS)));
   });
 }
 
 HRESULT CTitle::preload(BSTR nodeName) {
   return run([&] {
     QVClient& c = client();
-    c.preload(scene_.nodeAddress(c, bstrToString(nodeName)));
+    c.preload(scene_.nodeAddress(c, bstrToName(nodeName, NameKind::NODE_ADDRESS)));
   });
 }
 
 HRESULT CTitle::set(BSTR address, BSTR attrName, VARIANT value) {
   return run([&] {
     QVClient& c = client();
-    NBXString target = scene_.nodeAddress(c, bstrToString(address));
+    NBXString target = scene_.nodeAddress(c, bstrToName(address, NameKind::NODE_ADDRESS));
     NBXString name = bstrToString(attrName);
     c.setAttribute(target, name, variantToAttribute(value));
   });
@@ -172,7 +174,7 @@ HRESULT CTitle::set(BSTR address, BSTR attrName, VARIANT value) {
 HRESULT CTitle::animate(VARIANT animNameOrObject, BSTR address, VARIANT options) {
   return run([&]() -> HRESULT {
     QVClient& c = client();
-    NBXString target = scene_.nodeAddress(c, bstrToString(address));
+    NBXString target = scene_.nodeAddress(c, bstrToName(address, NameKind::NODE_ADDRESS));
     QVActivateAnimationOptions startOptions;
     ComVariant optionsValue;
     comCheck(optionsValue.copyDereferenced(options), "VariantCopyInd");
@@ -199,7 +201,7 @@ HRESULT CTitle::animate(VARIANT animNameOrObject, BSTR address, VARIANT options)
 HRESULT CTitle::stopAnimation(BSTR animName, BSTR address) {
   return run([&] {
     QVClient& c = client();
-    NBXString target = scene_.nodeAddress(c, bstrToString(address));
+    NBXString target = scene_.nodeAddress(c, bstrToName(address, NameKind::NODE_ADDRESS));
     c.stopAnimation(bstrToString(animName), target, QVTime());
   });
 }
@@ -213,7 +215,7 @@ HRESULT CTitle::callSceneAction(BSTR actionName) {
 
 HRESULT CTitle::transactionBegin(VARIANT transactionName) {
   return run([&] {
-    NBXString name = scene_.transactionName(optionalText(transactionName));
+    NBXString name = scene_.transactionName(optionalName(transactionName, NameKind::TRANSACTION));
     client().transactionBegin(name, false);
   });
 }
@@ -224,7 +226,7 @@ HRESULT CTitle::transactionEnd() {
 
 HRESULT CTitle::transactionRoll(VARIANT transactionName) {
   return run([&] {
-    NBXString name = scene_.transactionName(optionalText(transactionName));
+    NBXString name = scene_.transactionName(optionalName(transactionName, NameKind::TRANSACTION));
     client().transactionRoll(name);
   });
 }
@@ -250,7 +252,7 @@ HRESULT CTitle::setProject(BSTR name) {
 }
 
 HRESULT CTitle::setDestroyTransactionName(BSTR name) {
-  return run([&] { scene_.setDestroyTransactionName(bstrToString(name)); });
+  return run([&] { scene_.setDestroyTransactionName(bstrToName(name, NameKind::TRANSACTION)); });
 }
 
 HRESULT CTitle::previewSchedule(int previewID) {
@@ -266,13 +268,15 @@ HRESULT CTitle::previewScheduleEnd(int previewID) {
 }
 
 HRESULT CTitle::destroyInTransaction(VARIANT transactionName) {
-  return run([&] { destroyImpl(scene_.transactionName(optionalText(transactionName))); });
+  return run([&] {
+    destroyImpl(scene_.transactionName(optionalName(transactionName, NameKind::TRANSACTION)));
+  });
 }
 
 HRESULT CTitle::renameNode(BSTR nodeAddress, BSTR newNodeName) {
   return run([&] {
     NBXString newName = bstrToString(newNodeName);
-    client().renameTarget(bstrToString(nodeAddress), newName);
+    client().renameTarget(bstrToName(nodeAddress, NameKind::NODE_ADDRESS), newName);
   });
 }
 
@@ -291,7 +295,7 @@ HRESULT CTitle::execute(IQVCommandList* cmdList, VARIANT nodePrefix) {
     CCommandList* list = comFindOwn<CCommandList>(cmdList, held);
     if (!list) throw NBXNullPointerException("CCommandList");
     if (!manager_) throw NBXNullPointerException("CTitleManager");
-    NBXString prefix = optionalText(nodePrefix);
+    NBXString prefix = optionalName(nodePrefix, NameKind::NODE_ADDRESS);
     QVClient& c = manager_->client();
     std::unique_ptr<QVChannelAction> action = scene_.executeAction(*list, prefix);
     c.sendAction(*action);

@@ -9,6 +9,10 @@
 //   t.transactionBegin Empty            ' named after the zone
 //   t.execute list, "sub"
 //
+// Names the ANSI code page empties (a title or transaction name, a part
+// of an address or of execute's node prefix) are refused before anything
+// is sent (com/conversion/name_conversion.h).
+//
 // The scene logic is CTitleScene's; this class converts the arguments,
 // selects the title's channel on the manager's client and reports failures
 // (an error record with IQVTitle as source, E_FAIL). The last release

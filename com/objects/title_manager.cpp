@@ -3,6 +3,7 @@
 #include "base/file_version.h"
 #include "client/connection/client.h"
 #include "client/connection/client_operation.h"
+#include "com/conversion/name_conversion.h"
 #include "com/conversion/text_conversion.h"
 #include "com/error.h"
 #include "com/framework/module.h"
@@ -162,7 +163,8 @@ HRESULT CTitleManager::setProject(BSTR name) {
 HRESULT CTitleManager::createTitle(VARIANT zoneName, IQVTitle** title) {
   if (!title) return E_POINTER;
   *title = nullptr;
-  return comBoundary(CLSID_TitleManager, [&] { return createTitleImpl(optionalText(zoneName), 0, title); });
+  return comBoundary(CLSID_TitleManager,
+                     [&] { return createTitleImpl(optionalName(zoneName, NameKind::ZONE), 0, title); });
 }
 
 HRESULT CTitleManager::createTitleInChannel(BSTR zoneName, int channelID, IQVTitle** title) {
@@ -170,7 +172,7 @@ HRESULT CTitleManager::createTitleInChannel(BSTR zoneName, int channelID, IQVTit
   *title = nullptr;
   ComPtr<IQVTitleManager> alive(this);  // a send may call a handler that drops it
   return comBoundary(CLSID_TitleManager, [&] {
-    NBXString zone = bstrToString(zoneName);
+    NBXString zone = bstrToName(zoneName, NameKind::ZONE);
     QVClientOperation call(client());
     if (channels_.count(channelID) == 0) {
       channels_.insert(channelID);  // first: a handler that the send runs may ask for the channel too
@@ -213,14 +215,14 @@ HRESULT CTitleManager::createCommandList(IQVCommandList** list) { return createO
 
 HRESULT CTitleManager::findTitleByZone(BSTR zoneName, IQVTitle** title) {
   return comBoundary(CLSID_TitleManager, [&] {
-    NBXString zone = bstrToString(zoneName);
+    NBXString zone = bstrToName(zoneName, NameKind::ZONE);
     return findTitle([&](const CTitle& candidate) { return candidate.getZoneName() == zone; }, title);
   });
 }
 
 HRESULT CTitleManager::findTitleByName(BSTR titleName, IQVTitle** title) {
   return comBoundary(CLSID_TitleManager, [&] {
-    NBXString name = bstrToString(titleName);
+    NBXString name = bstrToName(titleName, NameKind::TITLE);
     return findTitle(
         [&](const CTitle& candidate) { return candidate.isLive() && candidate.getTitleName() == name; }, title);
   });

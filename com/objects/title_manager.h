@@ -21,6 +21,9 @@
 // once; a failed set-up is tried again by the next manager). Each manager
 // holds a use of its thread's socket notification window.
 //
+// A zone or title name the ANSI code page empties is refused
+// (com/conversion/name_conversion.h): it never becomes the "default" zone.
+//
 // Failures raise an error record with the TitleManager class as source.
 // Threads: apartment threaded; the callback delivery runs on the thread
 // that services the client's socket, which is the manager's.

@@ -3,6 +3,7 @@
 #include "client/command/effect_commands.h"
 #include "client/command/node_commands.h"
 #include "client/command/set_attribute_command.h"
+#include "client/connection/packet.h"
 #include "com/objects/command_list.h"
 #include "com/objects/title_exception.h"
 #include "object/attribute/attribute_bool.h"
@@ -137,7 +138,14 @@ void CTitleScene::end(QVCommandListBeginEndBuilder& builder) {
   }
   const bool ownLevel = depth_ > 0;
   const uint64_t discards = builder.discardCount();
-  builder.end();
+  const int32_t levels = builder.getDepth();
+  try {
+    builder.end();
+  } catch (...) {
+    // The client drops a level too long ever to send: it is no longer open.
+    if (builder.discardCount() == discards && builder.getDepth() < levels && depth_ > 0) --depth_;
+    throw;
+  }
   if (builder.discardCount() != discards) {
     // The end's send lost the connection: this level went with the others,
     // and a handler may have begun new ones since.
@@ -150,11 +158,16 @@ void CTitleScene::end(QVCommandListBeginEndBuilder& builder) {
 
 void CTitleScene::destroy(QVCommandListBeginEndBuilder& builder, const NBXString& transactionName) {
   forgetDiscardedLevels(builder);
+  std::exception_ptr unsendable;
   if (depth_ != 0) {
     NBXReportError() << "begin/end not balanced in title " << titleName_ << " (" << depth_ << ")"
                      << std::endl;
     try {
       builder.flush(0);
+    } catch (const QVPacketTooLongException&) {
+      // Those levels can never be sent, but the node can still be deleted.
+      builder.rollback(0);
+      unsendable = std::current_exception();
     } catch (...) {
       builder.rollback(0);
       throw;
@@ -192,6 +205,7 @@ void CTitleScene::destroy(QVCommandListBeginEndBuilder& builder, const NBXString
   destroyTransactionName_ = NBXString();
   foreignProjectCreated_ = false;
   destroyed_ = true;
+  if (unsendable) std::rethrow_exception(unsendable);
 }
 
 std::unique_ptr<QVChannelAction> CTitleScene::executeAction(const CCommandList& list,

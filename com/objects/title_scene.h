@@ -16,7 +16,8 @@
 //
 // Levels: begin and end open and close levels of the builder's current
 // channel and count them; the count changes only when the builder call
-// succeeded and never goes below 0 (an end without begin still reaches the
+// succeeded (or an end that failed closed its level all the same: the
+// client drops a level too long ever to send) and never goes below 0 (an end without begin still reaches the
 // builder, where it may close a level another title of the channel opened).
 // Levels the builder discarded (a lost connection) leave the count; the
 // ends that would have closed them reach nothing, so they cannot close a
@@ -28,6 +29,8 @@
 // channel sent; the node is deleted, inside a level with a transaction
 // begin when a transaction name is given. A level this opened is never left
 // behind: when its end fails it is rolled back and the failure reported.
+// Open levels too long ever to send are dropped, and the node is deleted
+// before that failure is raised.
 //
 // Threads: one thread at a time; only the node counter is shared (atomic).
 #ifndef COM_OBJECTS_TITLE_SCENE_H
@@ -94,7 +97,8 @@ public:
   int32_t depth() const { return depth_; }
   // Deletes the node (see above) and forgets it, its project and its
   // destroy-transaction name. A failure to send the open levels or the
-  // deletion raises, with no level of this left open.
+  // deletion raises, with no level of this left open; only open levels too
+  // long to send (QVPacketTooLongException) still let the node go first.
   void destroy(QVCommandListBeginEndBuilder& builder, const NBXString& transactionName);
 
   // One action of the title's channel: the node-creation commands when

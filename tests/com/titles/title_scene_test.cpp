@@ -1,7 +1,8 @@
 // The scene side of a title, on a recording builder: the node-creation
 // commands and where they go, relative addresses, node numbers, the
-// transaction-name rule, begin/end counting, destroy (with its failures),
-// the foreign project and the action execute sends.
+// transaction-name rule, begin/end counting, destroy (with its failures,
+// on a real client for a level too long to send), the foreign project and
+// the action execute sends.
 #include "client/command/node_commands.h"
 #include "client/command/set_attribute_command.h"
 #include "client/command/transaction_commands.h"
@@ -9,6 +10,7 @@
 #include "com/objects/command_list.h"
 #include "com/objects/title_scene.h"
 #include "object/attribute/attribute_int32.h"
+#include "tests/client/connection/memory_client.h"
 #include "tests/support/failure_text.h"
 #include "tests/support/memory_log.h"
 #include "tests/support/recording_builder.h"
@@ -248,6 +250,55 @@ TEST(TitleSceneTest, FailedSendsOfDestroyLeaveNoLevelOpen) {
   EXPECT_THROW(unbalanced.destroy(builder, ""), NBXException);
   EXPECT_EQ(builder.getDepth(), 0);
   EXPECT_TRUE(unbalanced.hasNode());
+}
+
+// A client on memory that keeps, per action it sent, its commands' texts.
+class SentActionsClient : public MemoryClient {
+public:
+  using MemoryClient::MemoryClient;
+  void sendAction(QVAction& action) override {
+    MemoryClient::sendAction(action);
+    Lines commands;
+    for (int i = 0; i < action.getCommandCount(); ++i)
+      commands.push_back(action.getCommand(i)->toString().c_str());
+    sent.push_back(commands);
+  }
+  Sent sent;
+};
+
+TEST(TitleSceneTest, ALevelTooLongToSendGoesAndTheNodeIsStillDeleted) {
+  const struct {
+    const char* what;
+    bool endFirst;
+  } cases[] = {{"end, then destroy", true}, {"destroy with the level open", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryLog log;
+    ServerScript server;
+    SentActionsClient client(server);
+    client.connect();
+    CTitleScene scene("Z", 0);
+    scene.setTitleName("Big");
+    scene.nodeAddress(client, "");
+    const std::string node = scene.nodeName().c_str();
+    client.sent.clear();
+    scene.begin(client);
+    const std::string text(kQVPacketMaxLength, 'x');
+    client.setAttribute(scene.nodeAddress(client, "text"), "Text", NBXString(text.c_str()));
+    const std::string tooLong = "Communication error, Packet too long to send, ";
+    if (c.endFirst) {
+      EXPECT_EQ(failureOf([&] { scene.end(client); }).rfind(tooLong, 0), 0u);
+      EXPECT_EQ(scene.depth(), 0);
+      EXPECT_EQ(failureOf([&] { scene.destroy(client, ""); }), "");
+      EXPECT_TRUE(log.reports().empty());
+    } else {
+      EXPECT_EQ(failureOf([&] { scene.destroy(client, ""); }).rfind(tooLong, 0), 0u);
+      EXPECT_EQ(log.reports(), Lines{"ERROR |begin/end not balanced in title Big (1)"});
+    }
+    EXPECT_EQ(client.sent, Sent{{"DeleteNode " + node}});
+    EXPECT_EQ(client.getDepth(), 0);
+    EXPECT_FALSE(scene.hasNode());
+  }
 }
 
 TEST(TitleSceneTest, ExecuteActionCreatesTheNodeFirstAndAdaptsClones) {
