@@ -17,8 +17,9 @@
 // Levels: begin and end open and close levels of the builder's current
 // channel and count them; the count changes only when the builder call
 // succeeded (or an end that failed closed its level all the same: the
-// client drops a level too long ever to send) and never goes below 0 (an end without begin still reaches the
-// builder, where it may close a level another title of the channel opened).
+// client drops a level too long ever to send) and never goes below 0 (an
+// end without begin still reaches the builder, where it may close a level
+// another title of the channel opened).
 // Levels the builder discarded (a lost connection) leave the count; the
 // ends that would have closed them reach nothing, so they cannot close a
 // level another title opened since. An end whose own send lost the
