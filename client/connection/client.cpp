@@ -1,6 +1,7 @@
 #include "client/connection/client.h"
 
 #include "base/buffer.h"
+#include "client/connection/client_operation.h"
 #include "client/connection/packet.h"
 #include "client/setting.h"
 #include "client/zones_state.h"
@@ -56,6 +57,11 @@ void QVClient::end() {
     rollback(below);
     throw;
   }
+}
+
+int32_t QVClient::flush(int32_t level) {
+  QVClientOperation call(*this);
+  return QVCommandListBeginEndBuilder::flush(level);
 }
 
 std::ostream& QVClient::debugStream() { return trace_.stream(); }

@@ -113,6 +113,9 @@ public:
   // send lost the connection, which discards every level). flush ends
   // levels through it.
   void end() override;
+  // The builder's flush inside an operation of its own: a loss and a
+  // reconnect at one end leave the later levels to their new connection.
+  int32_t flush(int32_t level) override;
 
   // The trace stream (client/connection/client_trace.h).
   std::ostream& debugStream() override;

@@ -8,14 +8,11 @@ QVClientOperation::QVClientOperation(QVClient& client, Start start)
   began_ = true;
   connection_ = client.connectionNumber();
   client.operationConnection_ = &connection_;
-  if (start == kOwnTurn) {
-    keepsChannel_ = true;
-    channelChoice_ = client.chosenChannel();
-  }
+  if (start == kOwnTurn) keptChannel_ = client.chosenChannel();
 }
 
 QVClientOperation::~QVClientOperation() {
   if (!began_) return;
   client_.operationConnection_ = outer_;
-  if (keepsChannel_) client_.setChannel(channelChoice_);
+  if (keptChannel_) client_.setChannel(*keptChannel_);
 }

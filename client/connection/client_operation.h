@@ -29,6 +29,7 @@
 #define CLIENT_CONNECTION_CLIENT_OPERATION_H
 
 #include <cstdint>
+#include <optional>
 
 class QVClient;
 
@@ -47,8 +48,8 @@ private:
   bool began_ = false;
   uint32_t connection_ = 0;
   uint32_t* outer_ = nullptr;
-  int32_t channelChoice_ = -1;
-  bool keepsChannel_ = false;
+  // A turn's: the thread's channel choice to give back.
+  std::optional<int32_t> keptChannel_;
 };
 
 #endif

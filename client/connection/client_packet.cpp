@@ -248,11 +248,6 @@ void QVClientPacket::storeProject(int32_t channel, const NBXWString& project) {
   projects_[channel] = project;
 }
 
-int32_t QVClientPacket::flush(int32_t level) {
-  QVClientOperation call(*this);
-  return QVCommandListBeginEndBuilder::flush(level);
-}
-
 void QVClientPacket::remoteSetAttrAsync(const NBXString& object, const NBXString& attribute,
                                         NBXPtr<NBXAttribute> value) {
   QVClientOperation call(*this);  // the features question may meet the loss

@@ -133,9 +133,8 @@ public:
   void authenticate();
   NBXBuffer answerChallenge(const NBXBuffer& challenge) const;
 
-  // Each inside an operation of its own: a loss and a reconnect after one
-  // step leave the later steps nothing to send on the new connection.
-  int32_t flush(int32_t level) override;
+  // Inside an operation of its own: a loss and a reconnect after the
+  // features question leave the set nothing to send on the new connection.
   void remoteSetAttrAsync(const NBXString& object, const NBXString& attribute,
                           NBXPtr<NBXAttribute> value) override;
 

@@ -173,10 +173,10 @@ HRESULT CTitleManager::createTitleInChannel(BSTR zoneName, int channelID, IQVTit
   ComPtr<IQVTitleManager> alive(this);  // a send may call a handler that drops it
   return comBoundary(CLSID_TitleManager, [&] {
     NBXString zone = bstrToName(zoneName, NameKind::ZONE);
-    QVClientOperation call(client());
+    QVClient& c = client();
+    QVClientOperation call(c);
     if (channels_.count(channelID) == 0) {
       channels_.insert(channelID);  // first: a handler that the send runs may ask for the channel too
-      QVClient& c = client();
       c.setChannel(channelID);
       c.setProject(project_);
     }
